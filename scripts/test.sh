@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# Installs what is needed, builds from nothing and runs every test: the unit
+# and window tests, the unit tests again under AddressSanitizer and
+# UndefinedBehaviorSanitizer, each fuzz target briefly, the gallery, the
+# formatting check and the rule that only the platform layer opens message
+# boxes and file dialogs.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+jobs=$(nproc)
+fuzz_seconds=${KOVRA_FUZZ_SECONDS:-20}
+
+step() { printf '\n=== %s\n' "$*"; }
+
+step "dependencies"
+scripts/install-deps.sh
+
+step "formatting"
+files=$(git ls-files '*.cpp' '*.h' 2>/dev/null || find src tests bench fuzz -name '*.cpp' -o -name '*.h')
+clang-format --dry-run -Werror $files
+
+step "only the platform layer shows message boxes and file dialogs"
+if grep -rn -E 'QMessageBox|QFileDialog' src --include='*.cpp' --include='*.h' | grep -v '^src/platform/qt_prompts'; then
+  echo "QMessageBox/QFileDialog used outside src/platform/qt_prompts" >&2
+  exit 1
+fi
+if grep -rln -E '#include <Q' src --include='*.cpp' --include='*.h' | grep -v -E '_window\.(h|cpp)$|_dialog\.(h|cpp)$|/qt_[^/]*$|^src/app/(gui_|kovra_programmer_main)'; then
+  echo "core files must not include Qt" >&2
+  exit 1
+fi
+
+step "build (warnings are errors)"
+scripts/build.sh build -DKOVRA_WERROR=ON
+if ldd build/kovra-tool | grep -qi qt; then
+  echo "kovra-tool links Qt" >&2
+  exit 1
+fi
+
+step "tests"
+(cd build && ctest --output-on-failure -j"$jobs")
+
+step "gallery"
+rm -rf build/gallery
+QT_QPA_PLATFORM=offscreen XDG_CONFIG_HOME="$(mktemp -d)" build/kovra-programmer --gallery build/gallery >/dev/null
+ls build/gallery | sed 's/^/  /'
+
+step "unit tests under AddressSanitizer and UndefinedBehaviorSanitizer"
+scripts/build.sh build-asan -DKOVRA_WERROR=ON -DKOVRA_SANITIZE=ON -DKOVRA_GUI=OFF -DKOVRA_BENCH=OFF
+(cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  ctest --output-on-failure -j"$jobs" -L 'core|fuzz')
+
+step "fuzz targets, ${fuzz_seconds}s each"
+CXX=clang++ scripts/build.sh build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DKOVRA_FUZZ=ON -DKOVRA_GUI=OFF \
+  -DKOVRA_BENCH=OFF -DBUILD_TESTING=OFF
+for target in build-fuzz/fuzz/*_fuzz; do
+  name=$(basename "$target")
+  corpus=$(mktemp -d)
+  [ -d "fuzz/corpus/$name" ] && cp -r "fuzz/corpus/$name/." "$corpus/"
+  echo "--- $name"
+  "$target" -max_total_time="$fuzz_seconds" -max_len=4096 -print_final_stats=0 "$corpus" 2>&1 | tail -n 2
+  rm -rf "$corpus"
+done
+
+step "all tests passed"

@@ -1,0 +1,58 @@
+#include "app/gui_registry.h"
+
+#include "shell/about_dialog.h"
+#include "shell/help_window.h"
+#include "shell/main_window.h"
+#include "shell/qt_gallery.h"
+
+#include <QDialog>
+#include <QMenu>
+#include <QMenuBar>
+
+namespace kovra {
+
+void register_all_commands()
+{
+    MainWindow::clear_commands();
+    register_shell_commands();
+}
+
+void load_module_settings() {}
+
+void reset_module_state() {}
+
+namespace {
+
+void shell_gallery(GalleryContext& ctx, MainWindow& main)
+{
+    ctx.save(&main);
+    // Each menu of the main window, opened, under the window's title.
+    for (QMenu* m : main.menus()) {
+        m->ensurePolished();
+        m->adjustSize();
+        QString entry = m->title();
+        entry.remove('&');
+        m->setWindowTitle(main.windowTitle() + " - menu " + entry);
+        ctx.save(m);
+        for (QAction* a : m->actions()) {
+            if (QMenu* sub = a->menu()) {
+                sub->ensurePolished();
+                sub->adjustSize();
+                sub->setWindowTitle(m->windowTitle() + " - " + sub->title());
+                ctx.save(sub);
+            }
+        }
+    }
+    QDialog* about = make_about_dialog(&main);
+    ctx.save(about);
+    delete about;
+    QWidget* help = make_help_window(&main);
+    ctx.save(help);
+    delete help;
+}
+
+} // namespace
+
+void run_all_galleries(GalleryContext& ctx, MainWindow& main) { shell_gallery(ctx, main); }
+
+} // namespace kovra

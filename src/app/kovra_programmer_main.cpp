@@ -1,0 +1,100 @@
+// kovra-programmer: the desktop utility. main() follows the classic start-up
+// order: single copy, main window, remembered size, settings, centring,
+// module defaults, show, command line, event loop, directories stored.
+
+#include "app/gui_registry.h"
+#include "platform/ini_file.h"
+#include "platform/qt_prompts.h"
+#include "platform/temp_file.h"
+#include "shell/command_line.h"
+#include "shell/directories.h"
+#include "shell/main_window.h"
+#include "shell/qt_center.h"
+#include "shell/qt_gallery.h"
+#include "shell/qt_single_copy.h"
+#include "shell/shell_state.h"
+
+#include <QApplication>
+#include <QDir>
+
+#include <cstdio>
+#include <cstdlib>
+
+using namespace kovra;
+
+namespace {
+
+// Renders every window to DIR and ends. The settings file of the user is
+// never touched: a throw-away one in a temporary folder stands in.
+int run_gallery(const QString& dir)
+{
+    char pattern[] = "/tmp/kovra-gallery-XXXXXX";
+    const char* scratch = mkdtemp(pattern);
+    if (scratch)
+        set_settings_path(std::string(scratch) + "/RURORO.INI");
+    QDir().mkpath(dir);
+    register_all_commands();
+    MainWindow main;
+    main.setAttribute(Qt::WA_DontShowOnScreen, true);
+    reset_module_state();
+    main.show();
+    GalleryContext ctx;
+    ctx.dir = dir;
+    run_all_galleries(ctx, main);
+    for (const QString& f : ctx.written)
+        std::printf("%s\n", qPrintable(f));
+    for (const QString& f : ctx.failed)
+        std::fprintf(stderr, "could not write %s\n", qPrintable(f));
+    if (scratch)
+        QDir(scratch).removeRecursively();
+    return ctx.failed.isEmpty() ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName("kovra-programmer");
+    QtPrompts qt_prompts;
+    QtFileDialogs qt_dialogs;
+    set_prompts(&qt_prompts);
+    set_file_dialogs(&qt_dialogs);
+
+    const QStringList args = QApplication::arguments();
+    if (args.size() == 3 && args[1] == "--gallery")
+        return run_gallery(args[2]);
+
+    // One copy per user: a second start brings the first forward and ends.
+    const QString socket = single_copy_socket_path();
+    if (ask_running_copy_to_come_forward(socket))
+        return 0;
+    SingleCopyServer single_copy;
+    single_copy.listen(socket);
+
+    register_all_commands();
+    shell.tempstr = default_main_title();
+    MainWindow main;
+    single_copy.set_window(&main);
+    read_mainwindow_size(&main);
+    load_module_settings();
+    read_directory_setup();
+    center_window(&main);
+    reset_module_state();
+    main.show();
+
+    // The command line as one text, the words joined by single spaces (the
+    // shell has already split it and taken the quotes that grouped words).
+    std::string command_line;
+    for (int i = 1; i < argc; ++i) {
+        if (i > 1)
+            command_line += ' ';
+        command_line += argv[i];
+    }
+    if (const int command = interpret_command_line(command_line))
+        main.post_command(command);
+
+    const int code = QApplication::exec();
+    write_directory_setup();
+    return code;
+}

@@ -1,0 +1,203 @@
+#include "platform/qt_prompts.h"
+
+#include "platform/temp_file.h"
+#include "shell/directories.h"
+#include "shell/qt_center.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QLabel>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QVBoxLayout>
+
+namespace kovra {
+
+QWidget* prompt_owner()
+{
+    if (QWidget* w = QApplication::activeModalWidget())
+        return w;
+    if (QWidget* w = QApplication::activeWindow())
+        return w;
+    return main_window_widget();
+}
+
+namespace {
+
+QString q(const std::string& s) { return QString::fromStdString(s); }
+
+QMessageBox::Icon qt_icon(Icon icon)
+{
+    switch (icon) {
+    case Icon::Information:
+        return QMessageBox::Information;
+    case Icon::Exclamation:
+        return QMessageBox::Warning;
+    case Icon::Question:
+        return QMessageBox::Question;
+    case Icon::Stop:
+        return QMessageBox::Critical;
+    case Icon::None:
+        break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+} // namespace
+
+Answer QtPrompts::message_box(const std::string& text, const std::string& caption, Icon icon,
+                              Buttons buttons)
+{
+    // Message texts use \r\n or \n for line breaks.
+    QString body = q(text);
+    body.replace("\r\n", "\n").replace('\r', '\n');
+    QMessageBox box(qt_icon(icon), q(caption), body, QMessageBox::NoButton, prompt_owner());
+    switch (buttons) {
+    case Buttons::Ok:
+        box.setStandardButtons(QMessageBox::Ok);
+        break;
+    case Buttons::OkCancel:
+        box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+        break;
+    case Buttons::YesNo:
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        break;
+    case Buttons::YesNoCancel:
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        break;
+    case Buttons::RetryCancel:
+        box.setStandardButtons(QMessageBox::Retry | QMessageBox::Cancel);
+        break;
+    }
+    const int r = box.exec();
+    switch (r) {
+    case QMessageBox::Yes:
+        return Answer::Yes;
+    case QMessageBox::No:
+        return Answer::No;
+    case QMessageBox::Cancel:
+        return Answer::Cancel;
+    case QMessageBox::Retry:
+        return Answer::Retry;
+    default:
+        break;
+    }
+    // Closing a box from its frame counts as its escape button.
+    if (buttons == Buttons::OkCancel || buttons == Buttons::YesNoCancel ||
+        buttons == Buttons::RetryCancel)
+        return r == QMessageBox::Ok ? Answer::Ok : Answer::Cancel;
+    if (buttons == Buttons::YesNo)
+        return Answer::No;
+    return Answer::Ok;
+}
+
+void QtPrompts::beep() { QApplication::beep(); }
+
+void QtPrompts::progress_open(const std::string& caption, const std::string& label, long total)
+{
+    progress_close();
+    auto* w = new QWidget(prompt_owner(), Qt::Tool | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    w->setWindowTitle(q(caption));
+    auto* layout = new QVBoxLayout(w);
+    label_ = new QLabel(q(label), w);
+    bar_ = new QProgressBar(w);
+    bar_->setTextVisible(false);
+    bar_->setRange(0, 1000);
+    bar_->setValue(0);
+    layout->addWidget(label_);
+    layout->addWidget(bar_);
+    w->resize(260, 70);
+    total_ = total;
+    window_ = w;
+    center_window(w);
+    w->show();
+    w->repaint();
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void QtPrompts::progress_update(long position)
+{
+    if (!window_)
+        return;
+    int value = 0;
+    if (total_ > 0) {
+        const double f = static_cast<double>(position) / static_cast<double>(total_);
+        value = static_cast<int>(std::min(1.0, std::max(0.0, f)) * 1000.0);
+    }
+    if (value != bar_->value()) {
+        bar_->setValue(value);
+        // Drawn synchronously: the operation holds the event loop meanwhile.
+        bar_->repaint();
+    }
+}
+
+void QtPrompts::progress_close()
+{
+    if (window_)
+        window_->close();
+    window_ = nullptr;
+    label_ = nullptr;
+    bar_ = nullptr;
+}
+
+namespace {
+
+QString filter_string(const std::vector<FileFilter>& filters)
+{
+    QStringList parts;
+    for (const auto& f : filters) {
+        // Files from the terminal's world often have upper-case names, and
+        // the dialog matches patterns by case: offer both spellings.
+        QStringList patterns;
+        for (const QString& p : q(f.pattern).split(';', Qt::SkipEmptyParts)) {
+            patterns << p;
+            if (p.toUpper() != p)
+                patterns << p.toUpper();
+        }
+        parts << q(f.description) + " (" + patterns.join(' ') + ")";
+    }
+    return parts.join(";;");
+}
+
+std::optional<FileDialogAnswer> run_dialog(const FileDialogRequest& r, bool save)
+{
+    // The default working folder is created the first time a dialog uses it.
+    if (!r.start_dir.empty() && r.start_dir == default_directory())
+        make_directories(r.start_dir);
+    QFileDialog dialog(prompt_owner(), q(r.title), q(r.start_dir));
+    dialog.setOption(QFileDialog::DontUseNativeDialog, false);
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(save ? QFileDialog::AnyFile
+                            : (r.file_must_exist ? QFileDialog::ExistingFile
+                                                 : QFileDialog::AnyFile));
+    if (!r.confirm_overwrite)
+        dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+    const QString filters = filter_string(r.filters);
+    dialog.setNameFilters(filters.split(";;"));
+    const QStringList list = filters.split(";;");
+    if (r.initial_filter >= 0 && r.initial_filter < list.size())
+        dialog.selectNameFilter(list[r.initial_filter]);
+    if (!r.initial_name.empty())
+        dialog.selectFile(q(r.initial_name));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    FileDialogAnswer a;
+    a.path = dialog.selectedFiles().front().toStdString();
+    a.filter_index = static_cast<int>(list.indexOf(dialog.selectedNameFilter()));
+    return a;
+}
+
+} // namespace
+
+std::optional<FileDialogAnswer> QtFileDialogs::open_file(const FileDialogRequest& request)
+{
+    return run_dialog(request, false);
+}
+
+std::optional<FileDialogAnswer> QtFileDialogs::save_file(const FileDialogRequest& request)
+{
+    return run_dialog(request, true);
+}
+
+} // namespace kovra

@@ -1,0 +1,177 @@
+#include "platform/temp_file.h"
+
+#include "platform/file_dialogs.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace kovra {
+
+std::string temp_directory()
+{
+    const char* t = std::getenv("TMPDIR");
+    if (t && t[0] == '/')
+        return t;
+    return "/tmp";
+}
+
+std::optional<TempFile> TempFile::create(const std::string& dir, const std::string& prefix)
+{
+    std::string folder = dir.empty() ? temp_directory() : dir;
+    if (folder.size() > 1 && folder.back() == '/')
+        folder.pop_back();
+    std::string pattern = folder + "/" + prefix + "XXXXXX";
+    std::vector<char> buf(pattern.begin(), pattern.end());
+    buf.push_back('\0');
+    // mkstemp creates the file with O_EXCL and mode 0600 under a random name.
+    const int fd = mkostemp(buf.data(), O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    return TempFile(std::string(buf.data()), fd);
+}
+
+TempFile::TempFile(TempFile&& other) noexcept
+    : path_(std::move(other.path_)), fd_(other.fd_), keep_(other.keep_)
+{
+    other.fd_ = -1;
+    other.keep_ = true;
+}
+
+TempFile& TempFile::operator=(TempFile&& other) noexcept
+{
+    if (this != &other) {
+        this->~TempFile();
+        path_ = std::move(other.path_);
+        fd_ = other.fd_;
+        keep_ = other.keep_;
+        other.fd_ = -1;
+        other.keep_ = true;
+    }
+    return *this;
+}
+
+TempFile::~TempFile()
+{
+    close();
+    if (!keep_ && !path_.empty())
+        ::unlink(path_.c_str());
+}
+
+void TempFile::close() { (void)close_checked(); }
+
+bool TempFile::close_checked()
+{
+    if (fd_ < 0)
+        return true;
+    const int r = ::close(fd_);
+    fd_ = -1;
+    return r == 0;
+}
+
+namespace {
+
+bool write_all(int fd, const unsigned char* data, std::size_t size)
+{
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        data += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+bool write_atomically(const std::string& target, const unsigned char* data, std::size_t size)
+{
+    std::string dir = directory_part(target);
+    if (dir.empty())
+        dir = ".";
+    auto tmp = TempFile::create(dir, "." + bare_name(target) + ".");
+    if (!tmp)
+        return false;
+    mode_t mode;
+    struct stat st {};
+    if (::stat(target.c_str(), &st) == 0) {
+        mode = st.st_mode & 07777;
+    } else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode = 0666 & ~mask;
+    }
+    if (!write_all(tmp->fd(), data, size) || ::fchmod(tmp->fd(), mode) != 0 ||
+        ::fsync(tmp->fd()) != 0)
+        return false;
+    if (!tmp->close_checked())
+        return false;
+    if (::rename(tmp->path().c_str(), target.c_str()) != 0)
+        return false;
+    tmp->keep();
+    return true;
+}
+
+} // namespace
+
+bool write_file_atomically(const std::string& target, const std::string& bytes)
+{
+    return write_atomically(target, reinterpret_cast<const unsigned char*>(bytes.data()),
+                            bytes.size());
+}
+
+bool write_file_atomically(const std::string& target, const std::vector<std::uint8_t>& bytes)
+{
+    return write_atomically(target, bytes.data(), bytes.size());
+}
+
+std::optional<std::vector<std::uint8_t>> read_whole_file(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    std::vector<std::uint8_t> data;
+    unsigned char buf[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            ::close(fd);
+            return std::nullopt;
+        }
+        if (n == 0)
+            break;
+        data.insert(data.end(), buf, buf + n);
+    }
+    ::close(fd);
+    return data;
+}
+
+bool make_directories(const std::string& dir)
+{
+    if (dir.empty())
+        return false;
+    std::string partial;
+    std::size_t pos = 0;
+    while (pos != std::string::npos) {
+        pos = dir.find('/', pos + 1);
+        partial = dir.substr(0, pos);
+        if (!partial.empty())
+            ::mkdir(partial.c_str(), 0755);
+    }
+    struct stat st {};
+    return ::stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+} // namespace kovra

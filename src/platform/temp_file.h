@@ -1,0 +1,58 @@
+#pragma once
+// Temporary files with unique, unguessable names and mode 0600, and the
+// save-through-a-temporary-file rule every writer follows.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kovra {
+
+// The system temporary directory: $TMPDIR when it is an absolute path,
+// otherwise /tmp.
+std::string temp_directory();
+
+// A new, empty file, open for reading and writing, that nobody else can
+// guess or read. The file is removed when the object goes unless keep() was
+// called; the descriptor is closed either way.
+class TempFile {
+public:
+    // nullopt when no file could be created in dir (empty: temp_directory()).
+    static std::optional<TempFile> create(const std::string& dir = "",
+                                          const std::string& prefix = "kovra-");
+    TempFile(TempFile&& other) noexcept;
+    TempFile& operator=(TempFile&& other) noexcept;
+    TempFile(const TempFile&) = delete;
+    TempFile& operator=(const TempFile&) = delete;
+    ~TempFile();
+
+    const std::string& path() const { return path_; }
+    int fd() const { return fd_; }
+    void close();
+    // Closes the descriptor; false when the close reported an error.
+    bool close_checked();
+    void keep() { keep_ = true; }
+
+private:
+    TempFile(std::string path, int fd) : path_(std::move(path)), fd_(fd) {}
+    std::string path_;
+    int fd_ = -1;
+    bool keep_ = false;
+};
+
+// Writes bytes to a temporary file in target's folder, flushes it to disk and
+// renames it over target. The target is touched only after the whole content
+// was written and checked; on any failure it is left as it was and false is
+// returned. A new file gets the usual permissions (0666 less the umask), an
+// existing one keeps its own.
+bool write_file_atomically(const std::string& target, const std::string& bytes);
+bool write_file_atomically(const std::string& target, const std::vector<std::uint8_t>& bytes);
+
+// Reads a whole file; nullopt when it cannot be opened or read.
+std::optional<std::vector<std::uint8_t>> read_whole_file(const std::string& path);
+
+// Creates dir and its missing parents (mode 0755); true when it exists after.
+bool make_directories(const std::string& dir);
+
+} // namespace kovra

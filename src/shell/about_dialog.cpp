@@ -1,0 +1,56 @@
+#include "shell/about_dialog.h"
+
+#include "shell/qt_center.h"
+
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace kovra {
+
+QDialog* make_about_dialog(QWidget* parent)
+{
+    auto* d = new QDialog(parent);
+    d->setObjectName("KOVRAABOUTPROC");
+    d->setWindowTitle("About Kovra Programmer");
+    auto* layout = new QVBoxLayout(d);
+    auto* frame = new QFrame(d);
+    frame->setFrameStyle(QFrame::Box | QFrame::Sunken);
+    auto* inner = new QVBoxLayout(frame);
+    auto* text = new QLabel(
+        "Kovra Programmer(32-bit)\n"
+        "Version 1.17 for Linux\n\n"
+        "Programs, lookup and data files, setups and libraries\n"
+        "for the Kovra hand-held terminal.",
+        frame);
+    text->setObjectName("about_text");
+    text->setAlignment(Qt::AlignCenter);
+    inner->addWidget(text);
+    layout->addWidget(frame);
+    auto* ok = new QPushButton("OK", d);
+    ok->setObjectName("ok");
+    ok->setDefault(true);
+    QObject::connect(ok, &QPushButton::clicked, d, [d] { d->done(1); });
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    row->addWidget(ok);
+    row->addStretch();
+    layout->addLayout(row);
+    d->adjustSize();
+    return d;
+}
+
+int KOVRAABOUTPROC(QWidget* parent)
+{
+    QDialog* d = make_about_dialog(parent);
+    center_window(d);
+    d->exec();
+    delete d;
+    // OK and the frame's close box end the box the same way.
+    return 1;
+}
+
+} // namespace kovra

@@ -1,0 +1,47 @@
+#pragma once
+// The main window's remembered size and the eight working directories, kept
+// in the settings file.
+
+#include <string>
+
+namespace kovra {
+
+struct DIRECTORIES {
+    std::string prog_directory;
+    std::string data_directory;
+    std::string lib_directory;
+    std::string send_directory;
+    std::string receive_directory;
+    std::string upgrade_directory;
+    std::string config_directory;
+    std::string monitor_directory;
+};
+
+extern DIRECTORIES directories;
+
+constexpr std::size_t directory_capacity = 254;
+
+// ~/Documents/Kovra Utilities (the XDG documents folder when one is set in
+// user-dirs.dirs), without a closing separator.
+std::string default_directory();
+
+// Reads [DIRECT]; when P_DIRECT is missing or empty all eight take the
+// default directory and are written back at once.
+void read_directory_setup();
+// Writes the eight directories under [DIRECT] in their fixed order.
+void write_directory_setup();
+
+struct WindowSize {
+    int cx = 437;
+    int cy = 86;
+};
+
+// [MAIN_WINDOW] CX and CY, defaults 437 and 86.
+WindowSize read_mainwindow_size_values();
+void write_mainwindow_size_values(const WindowSize& size);
+
+// Stores the directory part of a confirmed dialog's path (up to and
+// including the last separator) into one of the buffers, cut to its capacity.
+void remember_directory(std::string& buffer, const std::string& chosen_path);
+
+} // namespace kovra

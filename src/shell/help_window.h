@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+namespace kovra {
+
+// The folder that holds index.html of the manual: next to the program
+// (help/ or ../share/kovra-programmer/help), else the source tree's help/.
+QString help_directory();
+
+// "Help Topics": shows the manual at its contents in the help window,
+// creating the window on first use and bringing it forward afterwards.
+void show_help_topics(QWidget* owner);
+
+// The help window itself, not shown (for the gallery and tests).
+QWidget* make_help_window(QWidget* owner);
+
+} // namespace kovra

@@ -1,0 +1,180 @@
+#include "shell/main_window.h"
+
+#include "shell/about_dialog.h"
+#include "shell/commands.h"
+#include "shell/directories.h"
+#include "shell/help_window.h"
+#include "shell/qt_center.h"
+#include "shell/qt_toolbar_images.h"
+#include "shell/shell_state.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QMenuBar>
+#include <QTimer>
+#include <QToolBar>
+
+namespace kovra {
+
+namespace {
+
+std::map<int, MainWindow::Handler>& handlers()
+{
+    static std::map<int, MainWindow::Handler> table;
+    return table;
+}
+
+QString q(const std::string& s) { return QString::fromStdString(s); }
+
+} // namespace
+
+MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
+{
+    setObjectName("MAINPROC");
+    setWindowTitle(q(default_main_title()));
+    build_menu();
+    build_toolbar();
+    resize(437, 80);
+    set_main_window_widget(this);
+}
+
+MainWindow::~MainWindow()
+{
+    if (main_window_widget() == this)
+        set_main_window_widget(nullptr);
+}
+
+void MainWindow::build_menu()
+{
+    std::function<void(QMenu*, const std::vector<MenuEntry>&)> fill =
+        [&](QMenu* menu, const std::vector<MenuEntry>& entries) {
+            for (const MenuEntry& e : entries) {
+                if (e.is_separator()) {
+                    menu->addSeparator();
+                } else if (e.is_submenu()) {
+                    fill(menu->addMenu(q(e.text)), e.children);
+                } else {
+                    QAction* a = menu->addAction(q(e.text));
+                    const int command = e.command;
+                    a->setData(command);
+                    connect(a, &QAction::triggered, this, [this, command] { dispatch(command); });
+                }
+            }
+        };
+    for (const MenuEntry& top : main_menu()) {
+        if (top.is_submenu()) {
+            QMenu* m = menuBar()->addMenu(q(top.text));
+            fill(m, top.children);
+        } else {
+            // A command right on the menu bar, as "&Programming" is.
+            QAction* a = menuBar()->addAction(q(top.text));
+            const int command = top.command;
+            a->setData(command);
+            connect(a, &QAction::triggered, this, [this, command] { dispatch(command); });
+        }
+    }
+}
+
+QList<QMenu*> MainWindow::menus() const
+{
+    QList<QMenu*> list;
+    for (QAction* a : menuBar()->actions())
+        if (a->menu())
+            list << a->menu();
+    return list;
+}
+
+void MainWindow::build_toolbar()
+{
+    toolbar_ = new QToolBar(this);
+    toolbar_->setObjectName("toolbar17");
+    toolbar_->setMovable(false);
+    toolbar_->setFloatable(false);
+    toolbar_->setIconSize(QSize(29, 30));
+    toolbar_->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    toolbar_->toggleViewAction()->setVisible(false);
+    for (const ToolbarButton& b : main_toolbar_buttons()) {
+        QAction* a = toolbar_->addAction(QIcon(main_toolbar_image(b.image)), QString());
+        const int command = b.command;
+        a->setData(command);
+        // The tooltip is the string-table entry keyed by the command.
+        a->setToolTip(q(toolbar_tooltip(command)));
+        connect(a, &QAction::triggered, this, [this, command] { dispatch(command); });
+    }
+    addToolBar(Qt::TopToolBarArea, toolbar_);
+}
+
+void MainWindow::dispatch(int command)
+{
+    emit command_dispatched(command);
+    const auto it = handlers().find(command);
+    if (it == handlers().end())
+        return;
+    // Copy: a handler may register others while it runs.
+    const Handler handler = it->second;
+    handler(*this);
+    // After a send or receive started from the command line, the program
+    // ends when that window closes.
+    if ((command == cmd_send_file || command == cmd_receive_file) &&
+        shell.command_line_options_flag == 1)
+        post_command(cmd_exit);
+}
+
+void MainWindow::post_command(int command)
+{
+    QTimer::singleShot(0, this, [this, command] { dispatch(command); });
+}
+
+void MainWindow::register_command(int command, Handler handler)
+{
+    handlers()[command] = std::move(handler);
+}
+
+bool MainWindow::has_handler(int command) { return handlers().count(command) != 0; }
+
+void MainWindow::clear_commands() { handlers().clear(); }
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    // Closing is destroying here: the size is stored, windows this one owns
+    // (the monitor) close with it, and the event loop is asked to end.
+    if (!size_written_) {
+        write_mainwindow_size(this);
+        size_written_ = true;
+    }
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w != this && w->parentWidget() == this)
+            w->close();
+    event->accept();
+    QApplication::exit(0);
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    // Re-fit the toolbar to the new width.
+    if (toolbar_)
+        toolbar_->updateGeometry();
+}
+
+void read_mainwindow_size(QWidget* window)
+{
+    const WindowSize s = read_mainwindow_size_values();
+    const QPoint corner = window->pos();
+    window->resize(std::max(s.cx, 0), std::max(s.cy, 0));
+    window->move(corner);
+}
+
+void write_mainwindow_size(QWidget* window)
+{
+    write_mainwindow_size_values(WindowSize{window->width(), window->height()});
+}
+
+void register_shell_commands()
+{
+    MainWindow::register_command(cmd_exit, [](MainWindow& w) { w.close(); });
+    MainWindow::register_command(cmd_help_topics, [](MainWindow& w) { show_help_topics(&w); });
+    MainWindow::register_command(cmd_about, [](MainWindow& w) { KOVRAABOUTPROC(&w); });
+}
+
+} // namespace kovra

@@ -1,0 +1,169 @@
+#include "app/gui_registry.h"
+#include "shell/about_dialog.h"
+#include "shell/commands.h"
+#include "shell/main_window.h"
+#include "shell/shell_state.h"
+#include "support/scripted_prompts.h"
+#include "support/temp_dir.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace kovra {
+namespace {
+
+// Closes whatever modal window is open when a check fails, so a failing
+// test never hangs the run.
+void close_modals()
+{
+    while (QWidget* w = QApplication::activeModalWidget())
+        w->close();
+}
+
+// Runs body once the next modal window is up.
+void when_modal(std::function<void(QWidget*)> body)
+{
+    QTimer::singleShot(0, [body] {
+        QWidget* w = QApplication::activeModalWidget();
+        if (!w) {
+            // Not yet up: look again shortly.
+            QTimer::singleShot(10, [body] {
+                QWidget* again = QApplication::activeModalWidget();
+                if (again)
+                    body(again);
+                else
+                    ADD_FAILURE() << "no modal window appeared";
+            });
+            return;
+        }
+        body(w);
+    });
+}
+
+TEST(MainWindowGui, TitleSizeMenuAndToolbar)
+{
+    test::FreshSettings fresh;
+    register_all_commands();
+    MainWindow w;
+    EXPECT_EQ(w.windowTitle().toStdString(), "Kovra Programmer V1.17 (Default)");
+    EXPECT_EQ(w.size(), QSize(437, 80));
+
+    QStringList top;
+    for (QAction* a : w.menuBar()->actions())
+        top << a->text();
+    EXPECT_EQ(top.join("|").toStdString(),
+              "&Programming|Portable &Setup|&Editor|&Librarian|&Communications|&Monitor|&Help");
+
+    QStringList tips;
+    for (QAction* a : w.toolbar()->actions())
+        tips << QString::number(a->data().toInt()) + "=" + a->toolTip();
+    EXPECT_EQ(tips.join("|").toStdString(),
+              "101=Programming|102=Lookup File Editor|103=Data File Editor|105=Librarian|"
+              "108=Send File|109=Receive File|110=Auto Receive File|135=Upgrade Flash|"
+              "136=Comm Monitor|106=Exit");
+    EXPECT_EQ(w.toolbar()->iconSize(), QSize(29, 30));
+}
+
+TEST(MainWindowGui, UnlistedCommandsDoNothing)
+{
+    test::FreshSettings fresh;
+    test::ScriptedPrompts prompts;
+    prompts.set_allow_unscripted_ok(false);
+    register_all_commands();
+    MainWindow w;
+    w.show();
+    for (int c : {0, 100, 104, 113, 137, 140, 150, 151, 152, 153, 154, 157, 200}) {
+        EXPECT_FALSE(MainWindow::has_handler(c)) << c;
+        w.dispatch(c);
+    }
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_TRUE(prompts.boxes().empty());
+}
+
+TEST(MainWindowGui, AboutBoxOpensFromTheHelpMenuAndClosesWithOk)
+{
+    test::FreshSettings fresh;
+    register_all_commands();
+    MainWindow w;
+    w.show();
+    QString title, text;
+    bool ok_default = false;
+    when_modal([&](QWidget* d) {
+        title = d->windowTitle();
+        if (auto* l = d->findChild<QLabel*>("about_text"))
+            text = l->text();
+        auto* ok = d->findChild<QPushButton*>("ok");
+        ok_default = ok && ok->isDefault();
+        if (ok)
+            QTest::mouseClick(ok, Qt::LeftButton);
+        close_modals();
+    });
+    QAction* about = nullptr;
+    for (QMenu* m : w.menus())
+        for (QAction* a : m->actions())
+            if (a->data().toInt() == cmd_about)
+                about = a;
+    ASSERT_NE(about, nullptr);
+    EXPECT_EQ(about->text().toStdString(), "About RurorO");
+    about->trigger();
+    EXPECT_EQ(title.toStdString(), "About Kovra Programmer");
+    EXPECT_TRUE(text.startsWith("Kovra Programmer(32-bit)\n"));
+    EXPECT_TRUE(ok_default);
+}
+
+TEST(MainWindowGui, ExitStoresTheSize)
+{
+    test::FreshSettings fresh;
+    register_all_commands();
+    auto* w = new MainWindow;
+    w->show();
+    w->resize(600, 200);
+    QApplication::processEvents();
+    w->dispatch(cmd_exit);
+    QApplication::processEvents();
+    EXPECT_NE(fresh.ini_text().find("[MAIN_WINDOW]\nCX=600\nCY=200\n"), std::string::npos)
+        << fresh.ini_text();
+    delete w;
+}
+
+TEST(MainWindowGui, SendFromTheCommandLineEndsTheProgramAfterItsWindow)
+{
+    test::FreshSettings fresh;
+    register_all_commands();
+    MainWindow w;
+    w.show();
+    int opened = 0;
+    MainWindow::register_command(cmd_send_file, [&](MainWindow&) { ++opened; });
+    QSignalSpy spy(&w, &MainWindow::command_dispatched);
+    shell.command_line_options_flag = 1;
+    w.dispatch(cmd_send_file);
+    QApplication::processEvents();
+    EXPECT_EQ(opened, 1);
+    ASSERT_GE(spy.count(), 2);
+    EXPECT_EQ(spy.at(1).at(0).toInt(), cmd_exit);
+
+    // Without the flag the program goes on.
+    spy.clear();
+    shell.command_line_options_flag = 0;
+    w.show();
+    w.dispatch(cmd_send_file);
+    QApplication::processEvents();
+    EXPECT_EQ(spy.count(), 1);
+    register_all_commands();
+}
+
+} // namespace
+} // namespace kovra
