@@ -53,6 +53,9 @@ void shell_gallery(GalleryContext& ctx, MainWindow& main)
 
 } // namespace
 
-void run_all_galleries(GalleryContext& ctx, MainWindow& main) { shell_gallery(ctx, main); }
+void run_all_galleries(GalleryContext& ctx, MainWindow& main)
+{
+    shell_gallery(ctx, main);
+}
 
 } // namespace kovra

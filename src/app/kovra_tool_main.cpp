@@ -26,10 +26,22 @@ std::vector<FileKind>& kind_table()
 }
 } // namespace
 
-void add_subcommand(Subcommand s) { subcommand_table().push_back(std::move(s)); }
-void add_file_kind(FileKind k) { kind_table().push_back(std::move(k)); }
-const std::vector<Subcommand>& subcommands() { return subcommand_table(); }
-const std::vector<FileKind>& file_kinds() { return kind_table(); }
+void add_subcommand(Subcommand s)
+{
+    subcommand_table().push_back(std::move(s));
+}
+void add_file_kind(FileKind k)
+{
+    kind_table().push_back(std::move(k));
+}
+const std::vector<Subcommand>& subcommands()
+{
+    return subcommand_table();
+}
+const std::vector<FileKind>& file_kinds()
+{
+    return kind_table();
+}
 
 const FileKind* kind_of_bytes(const std::vector<std::uint8_t>& bytes)
 {
@@ -64,7 +76,10 @@ bool looks_like_json(const std::vector<std::uint8_t>& bytes)
     return false;
 }
 
-void error(const std::string& message) { std::fprintf(stderr, "kovra-tool: %s\n", message.c_str()); }
+void error(const std::string& message)
+{
+    std::fprintf(stderr, "kovra-tool: %s\n", message.c_str());
+}
 
 } // namespace kovra::tool
 

@@ -32,8 +32,14 @@ SystemClock system_clock;
 Clock* current_clock = &system_clock;
 } // namespace
 
-Clock& clock_source() { return *current_clock; }
+Clock& clock_source()
+{
+    return *current_clock;
+}
 
-void set_clock(Clock* c) { current_clock = c ? c : &system_clock; }
+void set_clock(Clock* c)
+{
+    current_clock = c ? c : &system_clock;
+}
 
 } // namespace kovra

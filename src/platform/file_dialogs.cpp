@@ -21,9 +21,15 @@ FileDialogs* current_dialogs = &cancelling_dialogs;
 
 } // namespace
 
-FileDialogs& file_dialogs() { return *current_dialogs; }
+FileDialogs& file_dialogs()
+{
+    return *current_dialogs;
+}
 
-void set_file_dialogs(FileDialogs* d) { current_dialogs = d ? d : &cancelling_dialogs; }
+void set_file_dialogs(FileDialogs* d)
+{
+    current_dialogs = d ? d : &cancelling_dialogs;
+}
 
 std::string directory_part(const std::string& path)
 {

@@ -212,6 +212,9 @@ IniFile& settings_file()
     return *the_settings;
 }
 
-void set_settings_path(const std::string& path) { the_settings.emplace(path); }
+void set_settings_path(const std::string& path)
+{
+    the_settings.emplace(path);
+}
 
 } // namespace kovra

@@ -236,9 +236,9 @@ private:
         const std::size_t start = pos_;
         if (t_[pos_] == '-')
             ++pos_;
-        while (pos_ < t_.size() && ((t_[pos_] >= '0' && t_[pos_] <= '9') || t_[pos_] == '.' ||
-                                    t_[pos_] == 'e' || t_[pos_] == 'E' || t_[pos_] == '+' ||
-                                    t_[pos_] == '-'))
+        while (pos_ < t_.size() &&
+               ((t_[pos_] >= '0' && t_[pos_] <= '9') || t_[pos_] == '.' || t_[pos_] == 'e' ||
+                t_[pos_] == 'E' || t_[pos_] == '+' || t_[pos_] == '-'))
             ++pos_;
         const std::string s = t_.substr(start, pos_ - start);
         char* end = nullptr;

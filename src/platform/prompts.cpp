@@ -23,9 +23,15 @@ Prompts* current_prompts = &silent_prompts;
 
 } // namespace
 
-Prompts& prompts() { return *current_prompts; }
+Prompts& prompts()
+{
+    return *current_prompts;
+}
 
-void set_prompts(Prompts* p) { current_prompts = p ? p : &silent_prompts; }
+void set_prompts(Prompts* p)
+{
+    current_prompts = p ? p : &silent_prompts;
+}
 
 Answer default_answer(Buttons buttons)
 {

@@ -24,7 +24,10 @@ QWidget* prompt_owner()
 
 namespace {
 
-QString q(const std::string& s) { return QString::fromStdString(s); }
+QString q(const std::string& s)
+{
+    return QString::fromStdString(s);
+}
 
 QMessageBox::Icon qt_icon(Icon icon)
 {
@@ -91,7 +94,10 @@ Answer QtPrompts::message_box(const std::string& text, const std::string& captio
     return Answer::Ok;
 }
 
-void QtPrompts::beep() { QApplication::beep(); }
+void QtPrompts::beep()
+{
+    QApplication::beep();
+}
 
 void QtPrompts::progress_open(const std::string& caption, const std::string& label, long total)
 {
@@ -168,9 +174,9 @@ std::optional<FileDialogAnswer> run_dialog(const FileDialogRequest& r, bool save
     QFileDialog dialog(prompt_owner(), q(r.title), q(r.start_dir));
     dialog.setOption(QFileDialog::DontUseNativeDialog, false);
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    dialog.setFileMode(save ? QFileDialog::AnyFile
-                            : (r.file_must_exist ? QFileDialog::ExistingFile
-                                                 : QFileDialog::AnyFile));
+    dialog.setFileMode(
+        save ? QFileDialog::AnyFile
+             : (r.file_must_exist ? QFileDialog::ExistingFile : QFileDialog::AnyFile));
     if (!r.confirm_overwrite)
         dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
     const QString filters = filter_string(r.filters);

@@ -61,7 +61,10 @@ TempFile::~TempFile()
         ::unlink(path_.c_str());
 }
 
-void TempFile::close() { (void)close_checked(); }
+void TempFile::close()
+{
+    (void)close_checked();
+}
 
 bool TempFile::close_checked()
 {

@@ -20,12 +20,11 @@ QDialog* make_about_dialog(QWidget* parent)
     auto* frame = new QFrame(d);
     frame->setFrameStyle(QFrame::Box | QFrame::Sunken);
     auto* inner = new QVBoxLayout(frame);
-    auto* text = new QLabel(
-        "Kovra Programmer(32-bit)\n"
-        "Version 1.17 for Linux\n\n"
-        "Programs, lookup and data files, setups and libraries\n"
-        "for the Kovra hand-held terminal.",
-        frame);
+    auto* text = new QLabel("Kovra Programmer(32-bit)\n"
+                            "Version 1.17 for Linux\n\n"
+                            "Programs, lookup and data files, setups and libraries\n"
+                            "for the Kovra hand-held terminal.",
+                            frame);
     text->setObjectName("about_text");
     text->setAlignment(Qt::AlignCenter);
     inner->addWidget(text);

@@ -88,16 +88,27 @@ const std::vector<ToolbarButton>& document_toolbar_buttons()
 std::string load_string(int id)
 {
     static const std::map<int, std::string> table = {
-        {101, "Programming"},  {102, "Lookup File Editor"}, {103, "Data File Editor"},
-        {105, "Librarian"},    {106, "Exit"},               {108, "Send File"},
-        {109, "Receive File"}, {110, "Auto Receive File"},  {135, "Upgrade Flash"},
-        {136, "Comm Monitor"}, {152, "Save"},               {153, "Open"},
+        {101, "Programming"},
+        {102, "Lookup File Editor"},
+        {103, "Data File Editor"},
+        {105, "Librarian"},
+        {106, "Exit"},
+        {108, "Send File"},
+        {109, "Receive File"},
+        {110, "Auto Receive File"},
+        {135, "Upgrade Flash"},
+        {136, "Comm Monitor"},
+        {152, "Save"},
+        {153, "Open"},
         {154, "New"},
     };
     const auto it = table.find(id);
     return it == table.end() ? std::string() : it->second;
 }
 
-std::string toolbar_tooltip(int command) { return load_string(command).substr(0, 127); }
+std::string toolbar_tooltip(int command)
+{
+    return load_string(command).substr(0, 127);
+}
 
 } // namespace kovra

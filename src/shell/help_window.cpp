@@ -50,9 +50,8 @@ QWidget* make_help_window(QWidget* owner)
     const QUrl index = QUrl::fromLocalFile(help_directory() + "/index.html");
     browser->setSource(index);
     layout->addWidget(browser);
-    QObject::connect(contents, &QPushButton::clicked, browser, [browser, index] {
-        browser->setSource(index);
-    });
+    QObject::connect(contents, &QPushButton::clicked, browser,
+                     [browser, index] { browser->setSource(index); });
     QObject::connect(back, &QPushButton::clicked, browser, &QTextBrowser::backward);
     QObject::connect(forward, &QPushButton::clicked, browser, &QTextBrowser::forward);
     QObject::connect(browser, &QTextBrowser::backwardAvailable, back, &QPushButton::setEnabled);

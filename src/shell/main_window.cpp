@@ -24,7 +24,10 @@ std::map<int, MainWindow::Handler>& handlers()
     return table;
 }
 
-QString q(const std::string& s) { return QString::fromStdString(s); }
+QString q(const std::string& s)
+{
+    return QString::fromStdString(s);
+}
 
 } // namespace
 
@@ -130,9 +133,15 @@ void MainWindow::register_command(int command, Handler handler)
     handlers()[command] = std::move(handler);
 }
 
-bool MainWindow::has_handler(int command) { return handlers().count(command) != 0; }
+bool MainWindow::has_handler(int command)
+{
+    return handlers().count(command) != 0;
+}
 
-void MainWindow::clear_commands() { handlers().clear(); }
+void MainWindow::clear_commands()
+{
+    handlers().clear();
+}
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {

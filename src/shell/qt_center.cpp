@@ -21,8 +21,8 @@ void center_window(QWidget* window)
     // The usable height counts one menu bar more, as the classic rule does.
     const int menu_bar = window->style()->pixelMetric(QStyle::PM_TitleBarHeight);
     const QSize size = window->frameGeometry().size();
-    const Point p = center_position(size.width(), size.height(), avail.width(),
-                                    avail.height() + menu_bar);
+    const Point p =
+        center_position(size.width(), size.height(), avail.width(), avail.height() + menu_bar);
     window->move(avail.x() + p.x, avail.y() + p.y);
 }
 
@@ -30,8 +30,14 @@ namespace {
 QPointer<QWidget> the_main_window;
 } // namespace
 
-QWidget* main_window_widget() { return the_main_window.data(); }
+QWidget* main_window_widget()
+{
+    return the_main_window.data();
+}
 
-void set_main_window_widget(QWidget* w) { the_main_window = w; }
+void set_main_window_widget(QWidget* w)
+{
+    the_main_window = w;
+}
 
 } // namespace kovra

@@ -84,10 +84,11 @@ TEST(Toolbars, ButtonsCarryTheirCommandsAndTooltips)
         got.emplace_back(b.command, toolbar_tooltip(b.command));
     }
     const std::vector<std::pair<int, std::string>> expected = {
-        {101, "Programming"},  {102, "Lookup File Editor"}, {103, "Data File Editor"},
-        {105, "Librarian"},    {108, "Send File"},          {109, "Receive File"},
-        {110, "Auto Receive File"}, {135, "Upgrade Flash"}, {136, "Comm Monitor"},
-        {106, "Exit"},
+        {101, "Programming"},       {102, "Lookup File Editor"},
+        {103, "Data File Editor"},  {105, "Librarian"},
+        {108, "Send File"},         {109, "Receive File"},
+        {110, "Auto Receive File"}, {135, "Upgrade Flash"},
+        {136, "Comm Monitor"},      {106, "Exit"},
     };
     EXPECT_EQ(got, expected);
 
@@ -123,7 +124,7 @@ TEST(CenterWindow, HalvesTruncateAndSmallScreensAreRaised)
         {437, 86, 1024, 788, 512 - 218, 394 - 43},
         {437, 87, 1025, 789, 512 - 218, 394 - 43}, // both halves truncated
         {600, 200, 1920, 1100, 660, 450},
-        {2000, 1500, 1024, 768, 0, 0},              // larger than the screen
+        {2000, 1500, 1024, 768, 0, 0},                 // larger than the screen
         {2001, 100, 1024, 768, 1000 - 1000, 384 - 50}, // only W raised
     };
     for (const CenterCase& c : cases) {

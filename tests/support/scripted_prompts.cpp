@@ -4,7 +4,10 @@
 
 namespace kovra::test {
 
-ScriptedPrompts::ScriptedPrompts() : previous_(&prompts()) { set_prompts(this); }
+ScriptedPrompts::ScriptedPrompts() : previous_(&prompts())
+{
+    set_prompts(this);
+}
 
 ScriptedPrompts::~ScriptedPrompts()
 {

@@ -93,7 +93,10 @@ FreshSettings::~FreshSettings()
     set_settings_path(default_settings_path());
 }
 
-std::string FreshSettings::ini_text() const { return dir_.read("config/RURORO.INI"); }
+std::string FreshSettings::ini_text() const
+{
+    return dir_.read("config/RURORO.INI");
+}
 
 void FreshSettings::set_ini_text(const std::string& text) const
 {

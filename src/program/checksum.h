@@ -1,0 +1,60 @@
+#pragma once
+// The CRC-16 of every system file (polynomial 0x1021 from 0, most
+// significant bit first: CRC-16/XMODEM) and the checksum routine in its
+// three modes, plus the big-endian helpers all file formats use.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace kovra {
+
+enum ChecksumType : int {
+    checksum_program = 0,     // bytes 5..L-1, stored at L
+    checksum_whole_file = 1,  // bytes 0..L-1, stored at L
+    checksum_header_slot = 2, // bytes 0..3, 5..19, 22..L-1, stored at 20
+};
+
+// Folds one byte into the running CRC and returns the new value.
+std::uint16_t crc_16(std::uint8_t c, std::uint16_t checksum);
+
+// Reverse the byte order in place.
+void swap_word(std::uint16_t& value);
+void swap_long(std::uint32_t& value);
+
+// Big-endian reads from a buffer; the caller checks the bounds first.
+inline std::uint16_t read_be16(const std::uint8_t* p)
+{
+    return static_cast<std::uint16_t>((p[0] << 8) | p[1]);
+}
+inline std::uint32_t read_be32(const std::uint8_t* p)
+{
+    return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) |
+           std::uint32_t{p[3]};
+}
+void append_be16(std::vector<std::uint8_t>& out, std::uint16_t v);
+void append_be32(std::vector<std::uint8_t>& out, std::uint32_t v);
+
+// The checksum of the bytes that checksum_type covers in data[0 .. end-1].
+// Bytes past the data's size are not read.
+std::uint16_t compute_checksum(const std::uint8_t* data, std::size_t size, std::size_t end,
+                               int checksum_type);
+
+// Adds the checksum to a file image whose data ends at its current size:
+// appended for modes 0 and 1, written at offsets 20 and 21 for mode 2 (the
+// image must then be at least 22 bytes). False when that is impossible.
+bool append_checksum(std::vector<std::uint8_t>& image, int checksum_type);
+
+// Writes the checksum of the named file, covering everything up to its
+// current end, as append_checksum does. The file is rewritten through a
+// temporary file, so a failure leaves it as it was. False on failure.
+bool write_checksum(const std::string& file_name, int checksum_type);
+
+// Reads L from the first four bytes of the file image, computes the
+// checksum of the covered bytes up to L-1 and compares it with the stored
+// one. A file too short to hold what L names is not valid. Shows the
+// progress window "Open File Checksum" / "Verifying Checksum" meanwhile.
+bool isvalid_checksum(const std::vector<std::uint8_t>& file, int checksum_type);
+
+} // namespace kovra
