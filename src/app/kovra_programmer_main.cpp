@@ -16,9 +16,11 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QTimer>
 
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 
 using namespace kovra;
 
@@ -93,6 +95,19 @@ int main(int argc, char** argv)
     }
     if (const int command = interpret_command_line(command_line))
         main.post_command(command);
+
+    // bench/startup.sh: report the moment the shown window has been
+    // processed by the event loop, then end as Exit does.
+    if (qEnvironmentVariable("KOVRA_STARTUP_PROBE") == "exit") {
+        QTimer::singleShot(0, &main, [&main] {
+            timespec ts{};
+            clock_gettime(CLOCK_REALTIME, &ts);
+            std::printf("shown_ns=%lld\n",
+                        static_cast<long long>(ts.tv_sec) * 1000000000LL + ts.tv_nsec);
+            std::fflush(stdout);
+            main.close();
+        });
+    }
 
     const int code = QApplication::exec();
     write_directory_setup();

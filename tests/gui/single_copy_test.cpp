@@ -1,0 +1,59 @@
+#include "shell/qt_single_copy.h"
+#include "support/temp_dir.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+namespace kovra {
+namespace {
+
+// Runs the second copy's request on another thread while this one serves
+// events, as the first copy's event loop would.
+bool second_start(const QString& socket)
+{
+    std::atomic<int> result{-1};
+    std::thread client([&] { result = ask_running_copy_to_come_forward(socket) ? 1 : 0; });
+    QElapsedTimer t;
+    t.start();
+    while (result < 0 && t.elapsed() < 5000)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    client.join();
+    return result == 1;
+}
+
+TEST(SingleCopy, SecondStartRestoresTheFirstEvenWhenMinimised)
+{
+    test::TempDir dir;
+    const QString socket = QString::fromStdString(dir.file("copy.sock"));
+    EXPECT_FALSE(ask_running_copy_to_come_forward(socket)); // nobody runs yet
+
+    QWidget window;
+    window.show();
+    window.showMinimized();
+    ASSERT_TRUE(window.isMinimized());
+    SingleCopyServer server;
+    server.set_window(&window);
+    ASSERT_TRUE(server.listen(socket));
+    EXPECT_TRUE(second_start(socket));
+    EXPECT_FALSE(window.isMinimized());
+    EXPECT_TRUE(window.isVisible());
+}
+
+TEST(SingleCopy, SocketLeftByAKilledCopyIsTakenOver)
+{
+    test::TempDir dir;
+    const std::string path = dir.file("stale.sock");
+    dir.write("stale.sock", "not a socket");
+    SingleCopyServer server;
+    EXPECT_TRUE(server.listen(QString::fromStdString(path)));
+    EXPECT_TRUE(second_start(QString::fromStdString(path)));
+}
+
+} // namespace
+} // namespace kovra
