@@ -1,6 +1,6 @@
 #pragma once
-// The open and save file dialogs as the windows ask for them. The Qt
-// implementation shows QFileDialog; tests answer with a scripted path.
+// The open and save file dialogs as the windows ask for them. The desktop
+// implementation shows the toolkit's dialog; tests answer with a scripted path.
 
 #include <optional>
 #include <string>
