@@ -1,0 +1,232 @@
+#include "setup/setup_file.h"
+
+#include "platform/prompts.h"
+#include "platform/temp_file.h"
+#include "program/checksum.h"
+
+#include <cctype>
+#include <cstdio>
+#include <optional>
+
+namespace kovra {
+
+namespace {
+
+const char* const open_caption = "Open File";
+
+void warn(const char* text, const char* caption)
+{
+    prompts().message_box(text, caption, Icon::Exclamation, Buttons::Ok);
+}
+
+std::uint64_t stated_size(const std::vector<std::uint8_t>& file)
+{
+    return file.size() >= 4 ? read_be32(file.data()) : 0;
+}
+
+// Where the data that L accounts for ends, never past the file.
+std::size_t data_end(const std::vector<std::uint8_t>& file)
+{
+    const std::uint64_t L = stated_size(file);
+    return L < file.size() ? static_cast<std::size_t>(L) : file.size();
+}
+
+// Reads the options and texts; on success *end is where the last text's
+// zero byte was passed.
+bool read_body(const std::vector<std::uint8_t>& file, SETUP_OPTIONS& out, std::size_t* end)
+{
+    const std::size_t limit = data_end(file);
+    if (limit < setup_texts_offset)
+        return false;
+    SETUP_OPTIONS read = out;
+    for (const SETUP_OPTION& option : setup_option_table)
+        read.*option.member = file[option.offset];
+    std::size_t pos = setup_texts_offset;
+    for (const SETUP_TEXT& text : setup_text_table) {
+        std::string value;
+        bool ended = false;
+        // At most capacity bytes, the zero byte included, and never past L.
+        for (std::size_t n = 0; n < text.capacity && pos < limit; ++n) {
+            const std::uint8_t b = file[pos++];
+            if (b == 0) {
+                ended = true;
+                break;
+            }
+            value.push_back(static_cast<char>(b));
+        }
+        if (!ended)
+            return false;
+        read.*text.member = std::move(value);
+    }
+    out = std::move(read);
+    if (end)
+        *end = pos;
+    return true;
+}
+
+// Moves a loaded or refused temporary library member out of the way.
+class MemberFile {
+public:
+    explicit MemberFile(std::string path) : path_(std::move(path)) {}
+    ~MemberFile()
+    {
+        if (!path_.empty())
+            std::remove(path_.c_str());
+    }
+    MemberFile(const MemberFile&) = delete;
+    MemberFile& operator=(const MemberFile&) = delete;
+
+private:
+    std::string path_;
+};
+
+// Steps 4 to 7 of loading, on a file already known to be a setup file.
+int load_setup_image(const std::vector<std::uint8_t>& file)
+{
+    SETUP_OPTIONS loaded = setup;
+    if (!read_body(file, loaded, nullptr)) {
+        warn("Not a Valid Setup File!", open_caption);
+        return 0;
+    }
+    setup = std::move(loaded);
+    if (!isvalid_checksum(file, checksum_whole_file)) {
+        warn("Invalid Checksum in Setup File!", "Invalid Checksum");
+        return 255;
+    }
+    return 1;
+}
+
+} // namespace
+
+char setup_kind_of(const std::vector<std::uint8_t>& file)
+{
+    if (file.size() <= setup_kind_offset)
+        return 0;
+    return static_cast<char>(std::toupper(file[setup_kind_offset]));
+}
+
+SetupFileShape setup_file_shape(const std::vector<std::uint8_t>& file)
+{
+    if (file.size() <= setup_kind_offset)
+        return SetupFileShape::too_short;
+    const std::uint64_t whole = stated_size(file) + 2;
+    if (whole == file.size())
+        return SetupFileShape::single;
+    if (whole < file.size()) {
+        bool zeros = true;
+        for (std::size_t i = static_cast<std::size_t>(whole); i < file.size() && zeros; ++i)
+            zeros = file[i] == 0;
+        if (zeros)
+            return SetupFileShape::padded;
+    }
+    const char kind = setup_kind_of(file);
+    if (file[2] == 0x7C || (kind != 'I' && kind != 'R' && kind != 'S'))
+        return SetupFileShape::older_model;
+    return SetupFileShape::library;
+}
+
+bool is_setup_file(const std::vector<std::uint8_t>& file)
+{
+    const SetupFileShape shape = setup_file_shape(file);
+    return (shape == SetupFileShape::single || shape == SetupFileShape::padded) &&
+           setup_kind_of(file) == setup_kind_letter;
+}
+
+bool read_setup_body(const std::vector<std::uint8_t>& file, SETUP_OPTIONS& out)
+{
+    return read_body(file, out, nullptr);
+}
+
+long setup_unused_bytes(const std::vector<std::uint8_t>& file)
+{
+    SETUP_OPTIONS scratch;
+    std::size_t end = 0;
+    if (!read_body(file, scratch, &end))
+        return -1;
+    return static_cast<long>(data_end(file) - end);
+}
+
+std::vector<std::uint8_t> setup_file_image(const SETUP_OPTIONS& options)
+{
+    std::vector<std::uint8_t> image(4, 0);
+    image.push_back(static_cast<std::uint8_t>(setup_kind_letter));
+    for (const SETUP_OPTION& option : setup_option_table)
+        image.push_back(options.*option.member);
+    for (const SETUP_TEXT& text : setup_text_table) {
+        const std::string& value = options.*text.member;
+        for (std::size_t i = 0; i < value.size() && i + 1 < text.capacity && value[i] != 0; ++i)
+            image.push_back(static_cast<std::uint8_t>(value[i]));
+        image.push_back(0);
+    }
+    const auto L = static_cast<std::uint32_t>(image.size());
+    image[0] = static_cast<std::uint8_t>(L >> 24);
+    image[1] = static_cast<std::uint8_t>(L >> 16);
+    image[2] = static_cast<std::uint8_t>(L >> 8);
+    image[3] = static_cast<std::uint8_t>(L);
+    append_checksum(image, checksum_whole_file);
+    return image;
+}
+
+std::vector<std::uint8_t> setup_file_image()
+{
+    return setup_file_image(setup);
+}
+
+bool save_setup_file(const std::string& path)
+{
+    // Built whole in memory and renamed over the old file only after a
+    // complete write, so a full disk or a vanished folder never leaves a
+    // half-written setup in place of the previous one.
+    if (path.empty() || !write_file_atomically(path, setup_file_image(setup))) {
+        warn("Cannot Save Setup File.\nFile Creation Error!", "Save File");
+        return false;
+    }
+    return true;
+}
+
+int open_setup_file(const std::string& path)
+{
+    const std::optional<std::vector<std::uint8_t>> file = read_whole_file(path);
+    if (!file) {
+        warn("Cannot Open Setup File!", open_caption);
+        return 0;
+    }
+    switch (setup_file_shape(*file)) {
+    case SetupFileShape::too_short:
+        // Not even a byte count and a kind letter: nothing any reader of
+        // this program could make sense of.
+        warn("Not a Valid Setup File!", open_caption);
+        return 0;
+    case SetupFileShape::older_model:
+        return setup_hooks.open_luvan_setup_file(path);
+    case SetupFileShape::library: {
+        std::string member_path = path;
+        const int chosen = setup_hooks.extract_library_file(member_path);
+        if (chosen != 1)
+            return chosen;
+        // Never delete what the caller handed in, should a chooser report
+        // success without making a copy.
+        MemberFile cleanup(member_path != path ? member_path : std::string());
+        const std::optional<std::vector<std::uint8_t>> member = read_whole_file(member_path);
+        if (!member) {
+            warn("Cannot Open Setup File!", open_caption);
+            return 0;
+        }
+        if (setup_kind_of(*member) != setup_kind_letter) {
+            warn("Not a Valid Setup File!", open_caption);
+            return 0;
+        }
+        return load_setup_image(*member);
+    }
+    case SetupFileShape::single:
+    case SetupFileShape::padded:
+        break;
+    }
+    if (setup_kind_of(*file) != setup_kind_letter) {
+        warn("Not a Valid Setup File!", open_caption);
+        return 0;
+    }
+    return load_setup_image(*file);
+}
+
+} // namespace kovra
