@@ -1,5 +1,8 @@
 #include "app/gui_registry.h"
 
+#include "program/qt_notation_gallery.h"
+#include "setup/qt_setup_commands.h"
+#include "setup/setup_model.h"
 #include "shell/about_dialog.h"
 #include "shell/help_window.h"
 #include "shell/main_window.h"
@@ -15,11 +18,15 @@ void register_all_commands()
 {
     MainWindow::clear_commands();
     register_shell_commands();
+    register_setup_commands();
 }
 
 void load_module_settings() {}
 
-void reset_module_state() {}
+void reset_module_state()
+{
+    reset_setups();
+}
 
 namespace {
 
@@ -56,6 +63,8 @@ void shell_gallery(GalleryContext& ctx, MainWindow& main)
 void run_all_galleries(GalleryContext& ctx, MainWindow& main)
 {
     shell_gallery(ctx, main);
+    notation_gallery(ctx, main);
+    setup_gallery(ctx, main);
 }
 
 } // namespace kovra
