@@ -31,8 +31,11 @@ std::size_t data_end(const std::vector<std::uint8_t>& file)
     return L < file.size() ? static_cast<std::size_t>(L) : file.size();
 }
 
-// Reads the options and texts; on success *end is where the last text's
-// zero byte was passed.
+// Reads the options and texts; on success *end is where reading stopped.
+// A text is cut at its capacity (the rest of it, up to its zero byte, is
+// skipped so the texts after it stay in step) and at the end of the data;
+// texts the data does not reach are empty. Only data too short for the
+// options is refused.
 bool read_body(const std::vector<std::uint8_t>& file, SETUP_OPTIONS& out, std::size_t* end)
 {
     const std::size_t limit = data_end(file);
@@ -44,18 +47,13 @@ bool read_body(const std::vector<std::uint8_t>& file, SETUP_OPTIONS& out, std::s
     std::size_t pos = setup_texts_offset;
     for (const SETUP_TEXT& text : setup_text_table) {
         std::string value;
-        bool ended = false;
-        // At most capacity bytes, the zero byte included, and never past L.
-        for (std::size_t n = 0; n < text.capacity && pos < limit; ++n) {
+        while (pos < limit) {
             const std::uint8_t b = file[pos++];
-            if (b == 0) {
-                ended = true;
+            if (b == 0)
                 break;
-            }
-            value.push_back(static_cast<char>(b));
+            if (value.size() + 1 < text.capacity)
+                value.push_back(static_cast<char>(b));
         }
-        if (!ended)
-            return false;
         read.*text.member = std::move(value);
     }
     out = std::move(read);
@@ -135,15 +133,6 @@ bool is_setup_file(const std::vector<std::uint8_t>& file)
 bool read_setup_body(const std::vector<std::uint8_t>& file, SETUP_OPTIONS& out)
 {
     return read_body(file, out, nullptr);
-}
-
-long setup_unused_bytes(const std::vector<std::uint8_t>& file)
-{
-    SETUP_OPTIONS scratch;
-    std::size_t end = 0;
-    if (!read_body(file, scratch, &end))
-        return -1;
-    return static_cast<long>(data_end(file) - end);
 }
 
 std::vector<std::uint8_t> setup_file_image(const SETUP_OPTIONS& options)

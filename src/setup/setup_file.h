@@ -29,14 +29,13 @@ char setup_kind_of(const std::vector<std::uint8_t>& file);
 bool is_setup_file(const std::vector<std::uint8_t>& file);
 
 // Reads the options and the six texts of a setup file image into out. Every
-// read stays inside both the file and the data that L accounts for; a text
-// that does not end within its capacity, or runs past the data, makes the
-// whole file invalid (false, out untouched). The checksum is not looked at.
+// read stays inside both the file and the data that L accounts for. A text
+// longer than its capacity is cut to the capacity less one byte (the rest of
+// it is skipped up to its zero byte); a text that runs into the end of the
+// data ends there, and texts after it are empty. False, with out untouched,
+// only when the data is too short to hold the 68 options. The checksum is
+// not looked at.
 bool read_setup_body(const std::vector<std::uint8_t>& file, SETUP_OPTIONS& out);
-
-// Number of bytes between the last text's zero byte and L: data the reader
-// skips. 0 for a file written by this program; -1 when the body is invalid.
-long setup_unused_bytes(const std::vector<std::uint8_t>& file);
 
 // The file image of the given setup, checksum included. A text is written
 // up to its capacity less one byte and up to any zero byte in it, so the

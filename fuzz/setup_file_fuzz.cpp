@@ -1,0 +1,77 @@
+// The setup file reader on arbitrary file content: every input must give one
+// of the reader's answers, leave texts within their capacities, and a setup
+// that loaded must save and load again to the same values.
+
+#include "platform/prompts.h"
+#include "platform/temp_file.h"
+#include "setup/setup_file.h"
+#include "setup/setup_model.h"
+
+#include <cstdint>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+// Stands in for the library's member chooser: hands the library itself back
+// as a copy, so the reader also meets data whose byte count is wrong.
+int copy_as_member(std::string& path)
+{
+    const auto bytes = kovra::read_whole_file(path);
+    auto member = kovra::TempFile::create();
+    if (!bytes || !member)
+        return 0;
+    member->close();
+    member->keep();
+    if (!kovra::write_file_atomically(member->path(), *bytes))
+        return 0;
+    path = member->path();
+    return 1;
+}
+
+bool texts_within_capacity()
+{
+    for (const kovra::SETUP_TEXT& text : kovra::setup_text_table)
+        if ((kovra::setup.*text.member).size() >= text.capacity)
+            return false;
+    return true;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    auto tmp = kovra::TempFile::create();
+    if (!tmp)
+        return 0;
+    if (size && ::write(tmp->fd(), data, size) != static_cast<ssize_t>(size))
+        return 0;
+    tmp->close();
+
+    kovra::reset_setups();
+    kovra::setup_hooks = kovra::SETUP_HOOKS{};
+    // Every other input also goes through the member path.
+    if (size % 2)
+        kovra::setup_hooks.extract_library_file = &copy_as_member;
+    const int result = kovra::open_setup_file(tmp->path());
+    if (result != 0 && result != 1 && result != 255)
+        __builtin_trap();
+    if (!texts_within_capacity())
+        __builtin_trap();
+
+    if (result == 1 || result == 255) {
+        const kovra::SETUP_OPTIONS loaded = kovra::setup;
+        const auto image = kovra::setup_file_image(loaded);
+        kovra::SETUP_OPTIONS again;
+        if (!kovra::read_setup_body(image, again) || !kovra::is_setup_file(image))
+            __builtin_trap();
+        for (const kovra::SETUP_OPTION& option : kovra::setup_option_table)
+            if (again.*option.member != loaded.*option.member)
+                __builtin_trap();
+        for (const kovra::SETUP_TEXT& text : kovra::setup_text_table)
+            if (again.*text.member != loaded.*text.member)
+                __builtin_trap();
+    }
+    kovra::setup_hooks = kovra::SETUP_HOOKS{};
+    return 0;
+}

@@ -1,0 +1,125 @@
+// Setup files (.cfk) in kovra-tool: info, dump, convert, and "new setup OUT"
+// for the default setup.
+
+#include "app/tool_registry.h"
+#include "platform/json.h"
+#include "platform/temp_file.h"
+#include "program/checksum.h"
+#include "setup/setup_file.h"
+#include "setup/setup_json.h"
+#include "setup/setup_model.h"
+
+#include <cstdio>
+#include <string>
+
+namespace kovra::tool {
+
+namespace {
+
+void print(const std::string& text)
+{
+    std::fwrite(text.data(), 1, text.size(), stdout);
+}
+
+int setup_info(const std::string& path)
+{
+    const auto bytes = read_whole_file(path);
+    if (!bytes) {
+        error("cannot read " + path);
+        return exit_invalid;
+    }
+    if (!is_setup_file(*bytes)) {
+        error(path + ": not a setup file");
+        return exit_invalid;
+    }
+    const std::uint32_t L = read_be32(bytes->data());
+    const bool valid = isvalid_checksum(*bytes, checksum_whole_file);
+    std::string text = "kind: setup\n";
+    text += "size: " + std::to_string(bytes->size()) + " bytes\n";
+    text += "stated size: " + std::to_string(L) + "\n";
+    if (bytes->size() > std::size_t{L} + 2)
+        text += "zero padding: " + std::to_string(bytes->size() - L - 2) + " bytes\n";
+    text += std::string("checksum: ") + (valid ? "valid" : "invalid") + "\n";
+    print(text);
+    return valid ? exit_ok : exit_invalid;
+}
+
+// Loads a setup file through the program's own reader; its messages go to
+// standard error. The result is open_setup_file's.
+int load(const std::string& path)
+{
+    reset_setups();
+    return open_setup_file(path);
+}
+
+int setup_dump(const std::string& path)
+{
+    const int result = load(path);
+    if (result != 1 && result != 255)
+        return exit_invalid;
+    // With a failed checksum the values read are still what the program
+    // would hold, so they are shown; the exit status says the file is bad.
+    print(setup_to_json(setup).dump(2) + "\n");
+    if (result != 1)
+        return exit_invalid;
+    const auto bytes = read_whole_file(path);
+    if (bytes && *bytes != setup_file_image(setup))
+        error("note: " + path +
+              " holds bytes that are not part of the setup (zero padding, or data after the "
+              "texts); convert writes the setup without them");
+    return exit_ok;
+}
+
+int setup_convert(const std::string& in, const std::string& out)
+{
+    const auto bytes = read_whole_file(in);
+    if (!bytes) {
+        error("cannot read " + in);
+        return exit_invalid;
+    }
+    if (looks_like_json(*bytes)) {
+        std::string why;
+        const auto json = Json::parse(std::string(bytes->begin(), bytes->end()), &why);
+        if (!json) {
+            error(in + ": " + why);
+            return exit_invalid;
+        }
+        reset_setups();
+        if (!setup_from_json(*json, setup, &why)) {
+            error(in + ": " + why);
+            return exit_invalid;
+        }
+    } else if (load(in) != 1) {
+        // A setup whose checksum fails is not passed on under a new, sound
+        // checksum.
+        return exit_invalid;
+    }
+    return save_setup_file(out) ? exit_ok : exit_invalid;
+}
+
+const Registrar setup_kind(FileKind{
+    "setup",
+    {".cfk"},
+    [](const std::vector<std::uint8_t>& bytes) { return is_setup_file(bytes); },
+    setup_info,
+    setup_dump,
+    nullptr,
+    setup_convert,
+});
+
+const Registrar new_cmd(Subcommand{
+    "new", "new setup OUT", "a new file with the defaults (setup: the default setup)",
+    "new setup OUT   writes the default setup, as Reset Setup leaves it, as a setup\n"
+    "                file (.cfk).",
+    [](const std::vector<std::string>& args) {
+        if (args.size() != 2 || args[0] != "setup") {
+            error("usage: kovra-tool new setup OUT");
+            return exit_usage;
+        }
+        reset_setups();
+        return save_setup_file(args[1]) ? exit_ok : exit_invalid;
+    }});
+
+} // namespace
+
+} // namespace kovra::tool

@@ -1,0 +1,84 @@
+#include "setup/setup_json.h"
+
+#include "program/notation.h"
+
+#include <cmath>
+
+namespace kovra {
+
+namespace {
+
+std::string shown_form(const SETUP_TEXT& text, const std::string& held)
+{
+    return text.form == SetupTextForm::decoded ? translate_hex_to_string(held) : held;
+}
+
+std::string held_form(const SETUP_TEXT& text, const std::string& shown)
+{
+    if (text.form == SetupTextForm::decoded)
+        return translate_string_to_hex(shown);
+    // A zero byte would end the text in the file.
+    return shown.substr(0, shown.find('\0'));
+}
+
+bool fail(std::string* error, const std::string& why)
+{
+    if (error)
+        *error = why;
+    return false;
+}
+
+} // namespace
+
+Json setup_to_json(const SETUP_OPTIONS& options)
+{
+    Json json = Json::object();
+    json.set("kind", Json::string("setup"));
+    for (const SETUP_OPTION& option : setup_option_table)
+        json.set(option.name, Json::number(options.*option.member));
+    for (const SETUP_TEXT& text : setup_text_table)
+        json.set(text.name, Json::string(shown_form(text, options.*text.member)));
+    return json;
+}
+
+bool setup_from_json(const Json& json, SETUP_OPTIONS& out, std::string* error)
+{
+    if (!json.is_object())
+        return fail(error, "a setup is a JSON object");
+    SETUP_OPTIONS read = out;
+    for (const auto& [key, value] : json.members()) {
+        if (key == "kind") {
+            if (!value.is_string() || value.as_string() != "setup")
+                return fail(error, "\"kind\" must be \"setup\"");
+            continue;
+        }
+        bool known = false;
+        for (const SETUP_OPTION& option : setup_option_table) {
+            if (key != option.name)
+                continue;
+            known = true;
+            const double number = value.is_number() ? value.as_number() : -1;
+            if (!(number >= 0 && number <= 255) || std::floor(number) != number)
+                return fail(error, key + ": a whole number from 0 to 255 is needed");
+            read.*option.member = static_cast<std::uint8_t>(number);
+        }
+        for (const SETUP_TEXT& text : setup_text_table) {
+            if (key != text.name)
+                continue;
+            known = true;
+            if (!value.is_string())
+                return fail(error, key + ": a text is needed");
+            std::string held = held_form(text, value.as_string());
+            if (held.size() + 1 > text.capacity)
+                return fail(error,
+                            key + ": longer than " + std::to_string(text.capacity - 1) + " bytes");
+            read.*text.member = std::move(held);
+        }
+        if (!known)
+            return fail(error, "unknown key \"" + key + "\"");
+    }
+    out = std::move(read);
+    return true;
+}
+
+} // namespace kovra
