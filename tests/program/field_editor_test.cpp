@@ -642,6 +642,41 @@ TEST_F(FieldEditorTest, NoToANewFieldOnNextOrPreviousShowsTheFieldInItsPlace)
     EXPECT_EQ(view[C::input_max].text, "11");
 }
 
+TEST_F(FieldEditorTest, StampCommandsRebuildMaskAndPattern)
+{
+    test::add_default_field().input_type = INPUT_STAMP;
+    show(1);
+    view[C::prompt].text = "M//D//Y";
+    fielddef_text_changed(view, C::prompt);
+    EXPECT_EQ(view[C::input_mask].text, "AAIAAIAAAA");
+    EXPECT_EQ(view[C::display_pattern].text, "__//__//____");
+    // Not for other types.
+    view[C::input_type].index = 0;
+    fielddef_input_type_selected(view);
+    view[C::prompt].text = "H:I:S";
+    fielddef_text_changed(view, C::prompt);
+    EXPECT_EQ(view[C::input_mask].text, "AAIAAIAAAA");
+}
+
+TEST_F(FieldEditorTest, PreviewFollowsTheBoxesAndTheScreen)
+{
+    FIELD_DEFINITION& first = test::add_default_field();
+    first.prompt_string_handle = "NAME:";
+    first.display_pattern_handle = "____";
+    test::add_field_at(1, 0, 4).prompt_string_handle = "QTY";
+    show(2);
+    const std::string empty(20, '\x7f');
+    EXPECT_EQ(view.preview[0], "NAME:____" + std::string(11, '\x7f'));
+    EXPECT_EQ(view.preview[1], "QTY" + std::string(17, '\x7f'));
+    view[C::prompt].text = "ABCDEFG";
+    fielddef_text_changed(view, C::prompt);
+    EXPECT_EQ(view.preview[1], "ABCDE" + std::string(15, '\x7f'));
+    view[C::new_screen].checked = true;
+    fielddef_check_box_clicked(view, C::new_screen);
+    EXPECT_EQ(view.preview[0], empty);
+    EXPECT_EQ(view.preview[2], empty);
+}
+
 TEST(FieldHelp, TextsOfTheInformationPanel)
 {
     EXPECT_EQ(field_help_text(C::header_input, false), "Is This a\rHeader Input?\r\rYes\rNo");
