@@ -1,0 +1,45 @@
+#include "records/lookup_choice_dialog.h"
+
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace kovra {
+
+LookupChoiceDialog::LookupChoiceDialog(QWidget* parent) : QDialog(parent)
+{
+    setObjectName("lookup_choice");
+    setWindowTitle("Lookup Choice");
+    auto* layout = new QVBoxLayout(this);
+    file_ = new QRadioButton("Lookup File Definition", this);
+    file_->setObjectName("choice_file");
+    table_ = new QRadioButton("Lookup Table Definition", this);
+    table_->setObjectName("choice_table");
+    file_->setChecked(true);
+    layout->addWidget(file_);
+    layout->addWidget(table_);
+    auto* ok = new QPushButton("OK", this);
+    ok->setObjectName("ok");
+    ok->setDefault(true);
+    auto* cancel = new QPushButton("Cancel", this);
+    cancel->setObjectName("cancel");
+    cancel->setAutoDefault(false);
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    row->addWidget(ok);
+    row->addWidget(cancel);
+    row->addStretch();
+    layout->addLayout(row);
+    connect(ok, &QPushButton::clicked, this, [this] { done(1); });
+    connect(cancel, &QPushButton::clicked, this, [this] { done(0); });
+    adjustSize();
+}
+
+bool LookupChoiceDialog::file_chosen() const
+{
+    return file_->isChecked();
+}
+
+} // namespace kovra
