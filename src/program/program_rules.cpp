@@ -179,43 +179,61 @@ bool CheckLookupDataDumpField()
     return false;
 }
 
-std::optional<RULE_FAILURE> save_refusal_before_encoding()
+std::vector<RULE_FAILURE> all_save_refusals_before_encoding()
 {
+    std::vector<RULE_FAILURE> out;
     if (program.fields.empty())
-        return RULE_FAILURE{1, "Cannot Save Program File.\nNo User Input Fields Defined!",
-                            save_caption, Icon::Exclamation};
+        out.push_back({1, "Cannot Save Program File.\nNo User Input Fields Defined!", save_caption,
+                       Icon::Exclamation});
     int n = 0;
     if (overlapped_fields(n)) {
         char text[96];
         std::snprintf(text, sizeof text,
                       "Cannot Save Program File.\nOverlapping fields at Field #%d!", n);
-        return RULE_FAILURE{2, text, save_caption, Icon::Exclamation};
+        out.push_back({2, text, save_caption, Icon::Exclamation});
     }
     if (program.no_lookup_target)
-        return RULE_FAILURE{3, "Cannot Save Program File.\nNo Field for Lookup Data defined!",
-                            save_caption, Icon::Exclamation};
+        out.push_back({3, "Cannot Save Program File.\nNo Field for Lookup Data defined!",
+                       save_caption, Icon::Exclamation});
     if (!lookup_data_dump_target_matches())
-        return RULE_FAILURE{4, dump_target_text, save_caption, Icon::Exclamation};
-    return std::nullopt;
+        out.push_back({4, dump_target_text, save_caption, Icon::Exclamation});
+    return out;
+}
+
+std::vector<RULE_FAILURE> all_save_refusals_after_encoding(const ENCODE_NOTES& notes)
+{
+    std::vector<RULE_FAILURE> out;
+    const GLOBAL_DATA_OPTIONS& o = program.data_options;
+    if ((o.field_compare > 0 || o.field_to_inc > 0) &&
+        (!notes.compare_found || !notes.increment_found || o.amount_to_inc == 0))
+        out.push_back({5,
+                       "Cannot Save Program File.\nGlobal Data Options >>\nAutoincrement Fields "
+                       "not Complete.",
+                       save_caption, Icon::Exclamation});
+    const int found = int{notes.mult_field_1_found} + int{notes.mult_field_2_found} +
+                      int{notes.mult_result_found};
+    if (found > 0 && found < 3)
+        out.push_back({6,
+                       "Cannot Save Program File.\nMultiple Field Calculation Option>>\nAll Fields "
+                       "not Complete.",
+                       save_caption, Icon::Exclamation});
+    return out;
+}
+
+std::optional<RULE_FAILURE> save_refusal_before_encoding()
+{
+    std::vector<RULE_FAILURE> all = all_save_refusals_before_encoding();
+    if (all.empty())
+        return std::nullopt;
+    return all.front();
 }
 
 std::optional<RULE_FAILURE> save_refusal_after_encoding(const ENCODE_NOTES& notes)
 {
-    const GLOBAL_DATA_OPTIONS& o = program.data_options;
-    if ((o.field_compare > 0 || o.field_to_inc > 0) &&
-        (!notes.compare_found || !notes.increment_found || o.amount_to_inc == 0))
-        return RULE_FAILURE{
-            5,
-            "Cannot Save Program File.\nGlobal Data Options >>\nAutoincrement Fields not Complete.",
-            save_caption, Icon::Exclamation};
-    const int found = int{notes.mult_field_1_found} + int{notes.mult_field_2_found} +
-                      int{notes.mult_result_found};
-    if (found > 0 && found < 3)
-        return RULE_FAILURE{6,
-                            "Cannot Save Program File.\nMultiple Field Calculation Option>>\nAll "
-                            "Fields not Complete.",
-                            save_caption, Icon::Exclamation};
-    return std::nullopt;
+    std::vector<RULE_FAILURE> all = all_save_refusals_after_encoding(notes);
+    if (all.empty())
+        return std::nullopt;
+    return all.front();
 }
 
 } // namespace kovra

@@ -72,6 +72,9 @@ bool CheckLookupDataDumpField();
 std::optional<RULE_FAILURE> save_refusal_before_encoding();
 // Save refusals 5 and 6 (after the encoding), judged by its notes.
 std::optional<RULE_FAILURE> save_refusal_after_encoding(const ENCODE_NOTES& notes);
+// Every one of them that fails, in order (for the checker).
+std::vector<RULE_FAILURE> all_save_refusals_before_encoding();
+std::vector<RULE_FAILURE> all_save_refusals_after_encoding(const ENCODE_NOTES& notes);
 
 // Texts of the save's messages that callers and tests name.
 extern const char* const save_caption; // "Save File"

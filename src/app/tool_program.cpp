@@ -1,0 +1,209 @@
+// Program files (.pgk) in kovra-tool: info, dump, check and convert.
+
+#include "app/tool_registry.h"
+#include "platform/json.h"
+#include "platform/temp_file.h"
+#include "program/checksum.h"
+#include "program/program_file.h"
+#include "program/program_json.h"
+#include "program/program_model.h"
+#include "program/program_rules.h"
+#include "records/lookup_definition.h"
+
+#include <cstdio>
+#include <string>
+
+namespace kovra::tool {
+
+namespace {
+
+void print(const std::string& text)
+{
+    std::fwrite(text.data(), 1, text.size(), stdout);
+}
+
+// A program file as this tool takes it: the kind letter 'I' and a byte
+// count that matches the length, or is followed by zero padding only. A
+// file with other trailing bytes is a library.
+bool is_program_file(const std::vector<std::uint8_t>& bytes)
+{
+    if (bytes.size() < program_header_size || bytes[4] != 'I')
+        return false;
+    const std::uint64_t end = std::uint64_t{read_be32(bytes.data())} + 2;
+    if (end > bytes.size())
+        return false;
+    for (std::size_t i = static_cast<std::size_t>(end); i < bytes.size(); ++i)
+        if (bytes[i] != 0)
+            return false;
+    return true;
+}
+
+// What the programming window does after a load: the global data options
+// read from the fields with reset. The lookup target is taken from the
+// program's lookup definition, as the lookup file dialog would take it, so
+// the dump target check judges the number the definition holds.
+void as_after_load()
+{
+    decode_global_data_options(true);
+    program.target = 0;
+    program.no_lookup_target = false;
+    const LOOKUP_DEFINITION d = parse_lookup_definition(program.lookup_string);
+    if (d.kind == LookupKind::file && d.file.add_display_field)
+        program.target = lookup_number_value(d.file.target_field);
+}
+
+// Loads through the program's own reader; its messages go to standard
+// error. The result is open_program_file's.
+int load(const std::string& path)
+{
+    program = PROGRAM_STATE{};
+    init_programming();
+    const int result = open_program_file(path);
+    if (result == 1 || result == -1)
+        as_after_load();
+    return result;
+}
+
+std::string escaped_lines(const std::string& message)
+{
+    std::string out;
+    for (char c : message)
+        out += c == '\n' ? std::string("\\n") : std::string(1, c);
+    return out;
+}
+
+int program_info(const std::string& path)
+{
+    const auto bytes = read_whole_file(path);
+    if (!bytes) {
+        error("cannot read " + path);
+        return exit_invalid;
+    }
+    if (!is_program_file(*bytes)) {
+        error(path + ": not a program file");
+        return exit_invalid;
+    }
+    const std::uint32_t L = read_be32(bytes->data());
+    const int result = load(path);
+    const PROGRAM_HEADER& h = program.program_header;
+    std::string text = "kind: program\n";
+    text += "size: " + std::to_string(bytes->size()) + " bytes\n";
+    text += "stated size: " + std::to_string(L) + "\n";
+    if (bytes->size() > std::size_t{L} + 2)
+        text += "zero padding: " + std::to_string(bytes->size() - L - 2) + " bytes\n";
+    text += std::string("checksum: ") + (isvalid_checksum(*bytes, 0) ? "valid" : "invalid") + "\n";
+    if (result == 0) {
+        text += "content: not a valid program\n";
+        print(text);
+        return exit_invalid;
+    }
+    text += "name: " + program_name(h) + "\n";
+    text += "header fields: " + std::to_string(h.header_count) + " (" +
+            std::to_string(h.stored_headers) + " stored, " + std::to_string(h.interactive_headers) +
+            " interactive)\n";
+    text += "record fields: " + std::to_string(h.record_count) + " (" +
+            std::to_string(h.stored_records) + " stored, " + std::to_string(h.interactive_records) +
+            " interactive)\n";
+    text += "fields: " + std::to_string(program.fields.count()) + "\n";
+    print(text);
+    return result == 1 ? exit_ok : exit_invalid;
+}
+
+int program_dump(const std::string& path)
+{
+    const int result = load(path);
+    if (result != 1 && result != -1) {
+        error(path + ": not a valid program file");
+        return exit_invalid;
+    }
+    // With a failed checksum the program read is still what the programming
+    // window would hold, so it is shown; the exit status says the file is bad.
+    print(program_to_json().dump(2) + "\n");
+    if (result != 1)
+        return exit_invalid;
+    const auto bytes = read_whole_file(path);
+    if (bytes && *bytes != build_program_image())
+        error("note: " + path +
+              " holds bytes that are not part of the program (zero padding, or data after the "
+              "last field); convert writes the program without them");
+    return exit_ok;
+}
+
+int program_check(const std::string& path)
+{
+    const int result = load(path);
+    if (result != 1 && result != -1) {
+        error(path + ": not a valid program file");
+        return exit_invalid;
+    }
+    int failures = 0;
+    int n = 0;
+    for (const FIELD_DEFINITION& f : program.fields) {
+        ++n;
+        for (const RULE_FAILURE& r : field_rule_failures(editor_values_of(f))) {
+            print("field " + std::to_string(n) + ": rule " + std::to_string(r.rule) + ": " +
+                  escaped_lines(r.message) + "\n");
+            ++failures;
+        }
+    }
+    std::vector<RULE_FAILURE> refusals = all_save_refusals_before_encoding();
+    const ENCODE_NOTES notes = encode_global_data_options();
+    for (const RULE_FAILURE& r : all_save_refusals_after_encoding(notes))
+        refusals.push_back(r);
+    for (const RULE_FAILURE& r : refusals) {
+        print("save: refusal " + std::to_string(r.rule) + ": " + escaped_lines(r.message) + "\n");
+        ++failures;
+    }
+    if (failures == 0)
+        print("all field rules and save checks pass\n");
+    return failures == 0 && result == 1 ? exit_ok : exit_invalid;
+}
+
+int program_convert(const std::string& in, const std::string& out)
+{
+    const auto bytes = read_whole_file(in);
+    if (!bytes) {
+        error("cannot read " + in);
+        return exit_invalid;
+    }
+    if (looks_like_json(*bytes)) {
+        std::string why;
+        const auto json = Json::parse(std::string(bytes->begin(), bytes->end()), &why);
+        if (!json) {
+            error(in + ": " + why);
+            return exit_invalid;
+        }
+        program = PROGRAM_STATE{};
+        if (!program_from_json(*json, &why)) {
+            error(in + ": " + why);
+            return exit_invalid;
+        }
+        const GLOBAL_DATA_OPTIONS options = program.data_options;
+        as_after_load();
+        program.data_options = options;
+    } else {
+        const int result = load(in);
+        // A program whose checksum fails is not passed on under a new,
+        // sound checksum.
+        if (result != 1) {
+            if (result == 0)
+                error(in + ": not a valid program file");
+            return exit_invalid;
+        }
+    }
+    return save_program_file(out) == 1 ? exit_ok : exit_invalid;
+}
+
+const Registrar program_kind(FileKind{
+    "program",
+    {".pgk"},
+    is_program_file,
+    program_info,
+    program_dump,
+    program_check,
+    program_convert,
+});
+
+} // namespace
+
+} // namespace kovra::tool
