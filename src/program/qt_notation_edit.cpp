@@ -8,11 +8,11 @@
 #include <QContextMenuEvent>
 #include <QFocusEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
 #include <QPlainTextEdit>
-#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -67,6 +67,8 @@ public:
     virtual void select_all() = 0;
     virtual void insert(const QString& text) = 0;
     virtual void on_text_changed(std::function<void()> f) = 0;
+    // A key going to the box; true swallows it.
+    virtual bool filter_key(QKeyEvent*) { return false; }
 };
 
 namespace {
@@ -205,23 +207,18 @@ private:
 };
 
 // QTextEdit and QPlainTextEdit have the same editing calls but no common
-// base that offers them.
+// base that offers them. Neither has a length limit of its own: the adapter
+// keeps typing and pasting within it before the text changes, so every edit
+// stays one undo step.
 template <class Edit> class TextAdapter : public NotationField::Adapter {
 public:
     explicit TextAdapter(Edit* edit) : edit_(edit)
     {
         if constexpr (std::is_same_v<Edit, QTextEdit>)
             edit->setAcceptRichText(false);
-        // Dropped text would bypass the length limit's bookkeeping; the
-        // menu and the keyboard are the ways in.
+        // Dropped text would pass the limit; the menu and the keyboard are
+        // the ways in.
         edit->setAcceptDrops(false);
-        QObject::connect(edit->document(), &QTextDocument::contentsChange, &context_,
-                         [this](int pos, int, int added) {
-                             last_pos_ = pos;
-                             last_added_ = added;
-                         });
-        QObject::connect(edit->document(), &QTextDocument::contentsChanged, &context_,
-                         [this] { enforce_limit(); });
     }
     QWidget* widget() const override { return edit_; }
     QWidget* menu_target() const override { return edit_ ? edit_->viewport() : nullptr; }
@@ -261,11 +258,7 @@ public:
         if (edit_)
             edit_->copy();
     }
-    void paste() override
-    {
-        if (edit_)
-            edit_->insertPlainText(QGuiApplication::clipboard()->text());
-    }
+    void paste() override { insert(QGuiApplication::clipboard()->text()); }
     void delete_selection() override
     {
         if (!edit_)
@@ -281,50 +274,52 @@ public:
     }
     void insert(const QString& text) override
     {
-        if (edit_)
-            edit_->insertPlainText(text);
+        if (!edit_)
+            return;
+        const QString fitting = text.left(std::max(0, room()));
+        if (!fitting.isEmpty() || edit_->textCursor().hasSelection())
+            edit_->insertPlainText(fitting);
+    }
+    bool filter_key(QKeyEvent* e) override
+    {
+        if (!edit_ || edit_->isReadOnly())
+            return false;
+        if (e->matches(QKeySequence::Paste)) {
+            paste();
+            return true;
+        }
+        const int key = e->key();
+        if (key == Qt::Key_Backspace || key == Qt::Key_Delete)
+            return false;
+        const QString typed = e->text();
+        const bool grows =
+            !typed.isEmpty() && (typed.front() >= QChar(' ') || key == Qt::Key_Return ||
+                                 key == Qt::Key_Enter || key == Qt::Key_Tab);
+        // Refused outright, as a single-line box refuses typing at its limit.
+        return grows && room() < static_cast<int>(typed.size());
     }
     void on_text_changed(std::function<void()> f) override
     {
         QObject::connect(edit_, &Edit::textChanged, &context_, [this, f] {
-            if (!programmatic_ && !trimming_)
+            if (!programmatic_)
                 f();
         });
     }
 
 private:
-    // Cuts back what an edit inserted beyond the limit, inside the same undo
-    // step, as a single-line box does with its own limit.
-    void enforce_limit()
+    // Characters the user may still add, counting the selection as freed.
+    int room() const
     {
-        if (!edit_ || programmatic_ || trimming_)
-            return;
+        const QTextCursor c = edit_->textCursor();
         const int length = static_cast<int>(edit_->toPlainText().size());
-        if (length <= cap_) {
-            cap_ = std::max(limit_, length);
-            return;
-        }
-        const int excess = std::min(length - cap_, last_added_);
-        if (excess <= 0)
-            return;
-        trimming_ = true;
-        QTextCursor c(edit_->document());
-        c.joinPreviousEditBlock();
-        c.setPosition(last_pos_ + last_added_ - excess);
-        c.setPosition(last_pos_ + last_added_, QTextCursor::KeepAnchor);
-        c.removeSelectedText();
-        c.endEditBlock();
-        trimming_ = false;
+        return cap_ - (length - (c.selectionEnd() - c.selectionStart()));
     }
 
     QPointer<Edit> edit_;
     QObject context_;
     int limit_ = 32767;
     int cap_ = 32767;
-    int last_pos_ = 0;
-    int last_added_ = 0;
     bool programmatic_ = false;
-    bool trimming_ = false;
 };
 
 struct MenuEntry {
@@ -510,6 +505,10 @@ bool NotationField::eventFilter(QObject* watched, QEvent* event)
             open_context_menu(static_cast<QContextMenuEvent*>(event)->globalPos());
             return true;
         }
+        break;
+    case QEvent::KeyPress:
+        if (watched == widget())
+            return adapter_->filter_key(static_cast<QKeyEvent*>(event));
         break;
     case QEvent::FocusIn:
         // Coming back from our own menu is no new focus.

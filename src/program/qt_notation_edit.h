@@ -75,9 +75,9 @@ class NotationField;
 class NotationGroup;
 
 struct NotationCallbacks {
-    std::function<void(NotationField&)> on_changed;
-    std::function<void(NotationField&)> on_normalised;
-    std::function<void(NotationField&)> on_focus_in;
+    std::function<void(NotationField&)> on_changed = {};
+    std::function<void(NotationField&)> on_normalised = {};
+    std::function<void(NotationField&)> on_focus_in = {};
 };
 
 struct NotationOptions {
