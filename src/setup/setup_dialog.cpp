@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -281,7 +282,9 @@ bool SetupDialog::eventFilter(QObject* watched, QEvent* event)
 {
     // "Modem Init:" is normalised when it loses the focus, like the fields
     // with the special-character menu.
-    if (event->type() == QEvent::FocusOut) {
+    // A popup (the field's own menu) takes the focus only for a moment.
+    if (event->type() == QEvent::FocusOut &&
+        static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
         if (auto* edit = qobject_cast<QLineEdit*>(watched)) {
             const std::string now = field_text_to_bytes(edit->text());
             const std::string normal = normalise_notation(now);
@@ -290,6 +293,15 @@ bool SetupDialog::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return QDialog::eventFilter(watched, event);
+}
+
+void SetupDialog::showEvent(QShowEvent* event)
+{
+    if (!centred_) {
+        centred_ = true;
+        center_window(this);
+    }
+    QDialog::showEvent(event);
 }
 
 SetupDialog* make_setup_dialog(int command, QWidget* parent)
@@ -303,7 +315,6 @@ int run_setup_dialog(int command, QWidget* parent)
     std::unique_ptr<SetupDialog> d(make_setup_dialog(command, parent));
     if (!d)
         return 0;
-    center_window(d.get());
     return d->exec() == 1 ? 1 : 0;
 }
 

@@ -40,6 +40,8 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Centred when it opens, once its layout has its final size.
+    void showEvent(QShowEvent* event) override;
 
 private:
     QWidget* build_control(std::size_t index, QWidget* parent);
@@ -49,12 +51,13 @@ private:
     std::vector<QWidget*> widgets_;
     std::vector<NotationField*> notation_fields_; // per control, or nullptr
     NotationGroup* notation_;
+    bool centred_ = false;
 };
 
 // The dialog a main-window command opens (111, 112, 114, 115, 119..134),
 // built but not shown; nullptr for any other number.
 SetupDialog* make_setup_dialog(int command, QWidget* parent);
-// Runs it modally, centred on the screen.
+// Runs it modally; it centres itself on the screen as it opens.
 int run_setup_dialog(int command, QWidget* parent);
 
 int NONPORTPROC(QWidget* parent);
