@@ -1,9 +1,12 @@
 #include "app/gui_registry.h"
 
+#include "program/program_model.h"
+#include "program/programming_window.h"
 #include "program/qt_notation_gallery.h"
 #include "setup/qt_setup_commands.h"
 #include "setup/setup_model.h"
 #include "shell/about_dialog.h"
+#include "shell/commands.h"
 #include "shell/help_window.h"
 #include "shell/main_window.h"
 #include "shell/qt_gallery.h"
@@ -19,6 +22,7 @@ void register_all_commands()
     MainWindow::clear_commands();
     register_shell_commands();
     register_setup_commands();
+    MainWindow::register_command(cmd_programming, [](MainWindow& w) { PROGRAMMINGPROC(&w); });
 }
 
 void load_module_settings() {}
@@ -26,6 +30,7 @@ void load_module_settings() {}
 void reset_module_state()
 {
     reset_setups();
+    init_programming();
 }
 
 namespace {
