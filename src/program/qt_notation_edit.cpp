@@ -1,6 +1,7 @@
 #include "program/qt_notation_edit.h"
 
 #include "program/notation.h"
+#include "program/qt_notation_box.h"
 #include "program/special_char_dialog.h"
 
 #include <QAction>
@@ -12,14 +13,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
-#include <QPlainTextEdit>
-#include <QTextCursor>
-#include <QTextDocument>
-#include <QTextEdit>
-#include <QValidator>
 
 #include <algorithm>
-#include <type_traits>
 
 namespace kovra {
 
@@ -43,284 +38,7 @@ QString bytes_to_field_text(const std::string& bytes)
     return out;
 }
 
-// What the field needs from its text box, the same for single-line and
-// multi-line boxes.
-class NotationField::Adapter {
-public:
-    virtual ~Adapter() = default;
-    // The box that takes the focus, and the one that receives context-menu
-    // requests (the viewport of a multi-line box).
-    virtual QWidget* widget() const = 0;
-    virtual QWidget* menu_target() const = 0;
-    virtual QString text() const = 0;
-    // Text set by the program: shown whole, not limited, not upper-cased.
-    virtual void set_text(const QString& text) = 0;
-    virtual void set_limit(int limit) = 0;
-    virtual bool can_undo() const = 0;
-    virtual int selection_start() const = 0;
-    virtual int selection_end() const = 0;
-    virtual void undo() = 0;
-    virtual void cut() = 0;
-    virtual void copy() = 0;
-    virtual void paste() = 0;
-    virtual void delete_selection() = 0;
-    virtual void select_all() = 0;
-    virtual void insert(const QString& text) = 0;
-    virtual void on_text_changed(std::function<void()> f) = 0;
-    // A key going to the box; true swallows it.
-    virtual bool filter_key(QKeyEvent*) { return false; }
-};
-
 namespace {
-
-// Typed and pasted characters in upper case, as far as the upper-case letter
-// is still one character of a byte.
-class UpperCaseValidator : public QValidator {
-public:
-    UpperCaseValidator(QObject* parent, const bool* bypass) : QValidator(parent), bypass_(bypass) {}
-    State validate(QString& input, int&) const override
-    {
-        if (*bypass_)
-            return Acceptable;
-        for (QChar& c : input) {
-            const QChar up = c.toUpper();
-            if (up.unicode() <= 0xFF)
-                c = up;
-        }
-        return Acceptable;
-    }
-
-private:
-    const bool* bypass_;
-};
-
-class LineAdapter : public NotationField::Adapter {
-public:
-    LineAdapter(QLineEdit* edit, bool upper_case) : edit_(edit)
-    {
-        if (upper_case) {
-            validator_ = new UpperCaseValidator(edit, &programmatic_);
-            edit->setValidator(validator_);
-        }
-    }
-    ~LineAdapter() override
-    {
-        // The validator reads our flag: it goes with us.
-        delete validator_.data();
-    }
-    QWidget* widget() const override { return edit_; }
-    QWidget* menu_target() const override { return edit_; }
-    QString text() const override { return edit_ ? edit_->text() : QString(); }
-    void set_text(const QString& text) override
-    {
-        if (!edit_)
-            return;
-        programmatic_ = true;
-        // The box's own limit would cut a longer text that the program
-        // shows (a stored text can be three times as long in notation);
-        // the user still cannot make it longer than it is.
-        const int cap = std::max(limit_, static_cast<int>(text.size()));
-        if (edit_->maxLength() < cap)
-            edit_->setMaxLength(cap);
-        edit_->setText(text);
-        if (edit_->maxLength() != cap)
-            edit_->setMaxLength(cap);
-        programmatic_ = false;
-    }
-    void set_limit(int limit) override
-    {
-        limit_ = limit;
-        if (!edit_)
-            return;
-        const int cap = std::max(limit_, static_cast<int>(edit_->text().size()));
-        if (edit_->maxLength() != cap) {
-            programmatic_ = true;
-            edit_->setMaxLength(cap);
-            programmatic_ = false;
-        }
-    }
-    bool can_undo() const override { return edit_ && edit_->isUndoAvailable(); }
-    int selection_start() const override
-    {
-        if (!edit_)
-            return 0;
-        return edit_->hasSelectedText() ? edit_->selectionStart() : edit_->cursorPosition();
-    }
-    int selection_end() const override
-    {
-        if (!edit_)
-            return 0;
-        return edit_->hasSelectedText() ? edit_->selectionEnd() : edit_->cursorPosition();
-    }
-    void undo() override
-    {
-        if (edit_)
-            edit_->undo();
-    }
-    void cut() override
-    {
-        if (edit_)
-            edit_->cut();
-    }
-    void copy() override
-    {
-        if (edit_)
-            edit_->copy();
-    }
-    void paste() override
-    {
-        if (edit_)
-            edit_->paste();
-    }
-    void delete_selection() override
-    {
-        // Only the selection: QLineEdit::del() would take the character
-        // after the caret when nothing is selected.
-        if (edit_ && edit_->hasSelectedText())
-            edit_->del();
-    }
-    void select_all() override
-    {
-        if (edit_)
-            edit_->selectAll();
-    }
-    void insert(const QString& text) override
-    {
-        if (edit_)
-            edit_->insert(text);
-    }
-    void on_text_changed(std::function<void()> f) override
-    {
-        QObject::connect(edit_, &QLineEdit::textChanged, &context_, [this, f] {
-            if (!programmatic_)
-                f();
-        });
-    }
-
-private:
-    QPointer<QLineEdit> edit_;
-    QPointer<UpperCaseValidator> validator_;
-    // Connections end with the adapter even when the box lives on.
-    QObject context_;
-    int limit_ = 32767;
-    bool programmatic_ = false;
-};
-
-// QTextEdit and QPlainTextEdit have the same editing calls but no common
-// base that offers them. Neither has a length limit of its own: the adapter
-// keeps typing and pasting within it before the text changes, so every edit
-// stays one undo step.
-template <class Edit> class TextAdapter : public NotationField::Adapter {
-public:
-    explicit TextAdapter(Edit* edit) : edit_(edit)
-    {
-        if constexpr (std::is_same_v<Edit, QTextEdit>)
-            edit->setAcceptRichText(false);
-        // Dropped text would pass the limit; the menu and the keyboard are
-        // the ways in.
-        edit->setAcceptDrops(false);
-    }
-    QWidget* widget() const override { return edit_; }
-    QWidget* menu_target() const override { return edit_ ? edit_->viewport() : nullptr; }
-    QString text() const override { return edit_ ? edit_->toPlainText() : QString(); }
-    void set_text(const QString& text) override
-    {
-        if (!edit_)
-            return;
-        programmatic_ = true;
-        cap_ = std::max(limit_, static_cast<int>(text.size()));
-        edit_->setPlainText(text);
-        programmatic_ = false;
-    }
-    void set_limit(int limit) override
-    {
-        limit_ = limit;
-        cap_ = std::max(limit_, static_cast<int>(text().size()));
-    }
-    bool can_undo() const override { return edit_ && edit_->document()->isUndoAvailable(); }
-    int selection_start() const override
-    {
-        return edit_ ? edit_->textCursor().selectionStart() : 0;
-    }
-    int selection_end() const override { return edit_ ? edit_->textCursor().selectionEnd() : 0; }
-    void undo() override
-    {
-        if (edit_)
-            edit_->undo();
-    }
-    void cut() override
-    {
-        if (edit_)
-            edit_->cut();
-    }
-    void copy() override
-    {
-        if (edit_)
-            edit_->copy();
-    }
-    void paste() override { insert(QGuiApplication::clipboard()->text()); }
-    void delete_selection() override
-    {
-        if (!edit_)
-            return;
-        QTextCursor c = edit_->textCursor();
-        c.removeSelectedText();
-        edit_->setTextCursor(c);
-    }
-    void select_all() override
-    {
-        if (edit_)
-            edit_->selectAll();
-    }
-    void insert(const QString& text) override
-    {
-        if (!edit_)
-            return;
-        const QString fitting = text.left(std::max(0, room()));
-        if (!fitting.isEmpty() || edit_->textCursor().hasSelection())
-            edit_->insertPlainText(fitting);
-    }
-    bool filter_key(QKeyEvent* e) override
-    {
-        if (!edit_ || edit_->isReadOnly())
-            return false;
-        if (e->matches(QKeySequence::Paste)) {
-            paste();
-            return true;
-        }
-        const int key = e->key();
-        if (key == Qt::Key_Backspace || key == Qt::Key_Delete)
-            return false;
-        const QString typed = e->text();
-        const bool grows =
-            !typed.isEmpty() && (typed.front() >= QChar(' ') || key == Qt::Key_Return ||
-                                 key == Qt::Key_Enter || key == Qt::Key_Tab);
-        // Refused outright, as a single-line box refuses typing at its limit.
-        return grows && room() < static_cast<int>(typed.size());
-    }
-    void on_text_changed(std::function<void()> f) override
-    {
-        QObject::connect(edit_, &Edit::textChanged, &context_, [this, f] {
-            if (!programmatic_)
-                f();
-        });
-    }
-
-private:
-    // Characters the user may still add, counting the selection as freed.
-    int room() const
-    {
-        const QTextCursor c = edit_->textCursor();
-        const int length = static_cast<int>(edit_->toPlainText().size());
-        return cap_ - (length - (c.selectionEnd() - c.selectionStart()));
-    }
-
-    QPointer<Edit> edit_;
-    QObject context_;
-    int limit_ = 32767;
-    int cap_ = 32767;
-    bool programmatic_ = false;
-};
 
 struct MenuEntry {
     const char* text;
@@ -560,17 +278,17 @@ NotationField* NotationGroup::add(std::unique_ptr<NotationField::Adapter> adapte
 NotationField* NotationGroup::attach(QLineEdit* edit, int max_length, NotationOptions options)
 {
     edit->setContextMenuPolicy(Qt::DefaultContextMenu);
-    return add(std::make_unique<LineAdapter>(edit, options.upper_case), max_length);
+    return add(make_line_adapter(edit, options.upper_case), max_length);
 }
 
 NotationField* NotationGroup::attach(QTextEdit* edit, int max_length)
 {
-    return add(std::make_unique<TextAdapter<QTextEdit>>(edit), max_length);
+    return add(make_text_adapter(edit), max_length);
 }
 
 NotationField* NotationGroup::attach(QPlainTextEdit* edit, int max_length)
 {
-    return add(std::make_unique<TextAdapter<QPlainTextEdit>>(edit), max_length);
+    return add(make_text_adapter(edit), max_length);
 }
 
 void NotationGroup::forget(NotationField* f)
