@@ -29,7 +29,7 @@ public:
     LookupFileDialog(PROGRAM_STATE& prog, QWidget* parent = nullptr);
 
     // The confirmed definition (normalised); valid after result 1.
-    const std::string& result() const { return result_; }
+    const std::string& definition() const { return result_; }
     // The boxes as they stand.
     LOOKUP_FILE_FORM form() const;
     LcdLines* error_lines() const { return error_lines_; }

@@ -33,7 +33,7 @@ public:
 
     // The definition confirmed with OK (normalised); valid after the dialog
     // ended with result 1.
-    const std::string& result() const { return result_; }
+    const std::string& definition() const { return result_; }
 
     QLineEdit* entry_box(int i) const { return entries_[static_cast<std::size_t>(i)]; }
     QScrollBar* scroll_bar() const { return scroll_; }

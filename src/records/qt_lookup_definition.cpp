@@ -28,7 +28,7 @@ template <class Dialog> bool run(Dialog& d, std::string& definition)
     center_window(&d);
     if (d.exec() != 1)
         return false;
-    definition = d.result();
+    definition = d.definition();
     return true;
 }
 
