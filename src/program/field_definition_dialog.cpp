@@ -156,8 +156,9 @@ void FieldDefinitionDialog::build()
             show_help(c);
             react([this, c, up] { fielddef_spin(view_, c, up); });
         });
-        const int r = row % 3;
-        const int col = (row / 3) * 3;
+        // Start and end side by side, row by row, in the order of the tabs.
+        const int r = row / 2;
+        const int col = (row % 2) * 3;
         pl->addWidget(new QLabel(control_texts[index_of(c)].label, place), r, col);
         pl->addWidget(e, r, col + 1);
         pl->addWidget(arrows, r, col + 2);

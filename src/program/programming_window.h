@@ -33,6 +33,9 @@ public:
     void edit_field();
     void insert_field_command();
     void delete_field_command();
+    // Shows the program in memory: title, texts, delays, switches and list,
+    // as after an Open.
+    void show_program();
 
     QMenuBar* menu_bar() const { return menu_; }
     QToolBar* toolbar() const { return toolbar_; }
@@ -56,7 +59,6 @@ protected:
 
 private:
     void build();
-    void show_program();
     void show_list(bool reset);
     void set_edit_delete();
     ProgramBoxes boxes() const;

@@ -92,8 +92,10 @@ FieldListBox::FieldListBox(QWidget* parent) : QListWidget(parent)
 
 std::vector<int> FieldListBox::tab_stop_pixels() const
 {
-    // A dialog unit across is a quarter of the font's average character.
-    const double unit = fontMetrics().averageCharWidth() / 4.0;
+    // The stops keep their proportions; a unit is a third of the fixed
+    // character width, so that the longest text of every column fits before
+    // the next stop ("Lookup File" in the 34 units of the source column).
+    const double unit = fontMetrics().horizontalAdvance('0') / 3.0;
     std::vector<int> px;
     for (int stop : field_list_tab_stops)
         px.push_back(static_cast<int>(stop * unit + 0.5));
