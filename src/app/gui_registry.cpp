@@ -4,6 +4,7 @@
 #include "program/programming_window.h"
 #include "program/qt_notation_gallery.h"
 #include "program/qt_programming_gallery.h"
+#include "records/qt_lookup_gallery.h"
 #include "setup/qt_setup_commands.h"
 #include "setup/setup_model.h"
 #include "shell/about_dialog.h"
@@ -70,6 +71,7 @@ void run_all_galleries(GalleryContext& ctx, MainWindow& main)
 {
     shell_gallery(ctx, main);
     notation_gallery(ctx, main);
+    lookup_gallery(ctx, main);
     programming_gallery(ctx, main);
     setup_gallery(ctx, main);
 }

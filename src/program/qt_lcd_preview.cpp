@@ -29,8 +29,12 @@ QString lcd_line_text(const std::string& line, bool ampersands_doubled)
 }
 
 LcdLines::LcdLines(int lines, bool ampersands_doubled, QWidget* parent)
-    : QWidget(parent), ampersands_doubled_(ampersands_doubled)
+    : QFrame(parent), ampersands_doubled_(ampersands_doubled)
 {
+    setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    setBackgroundRole(QPalette::Base);
+    setAutoFillBackground(true);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     const QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     const QFontMetrics metrics(font);
     auto* layout = new QVBoxLayout(this);
@@ -67,7 +71,8 @@ LcdPreviewBox::LcdPreviewBox(QWidget* parent) : QGroupBox("Kovra Display", paren
     setObjectName("kovra_display");
     lines_ = new LcdLines(4, true, this);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(lines_);
+    layout->addWidget(lines_, 0, Qt::AlignHCenter);
+    layout->addStretch();
 }
 
 void LcdPreviewBox::set_lines(const std::array<std::string, 4>& lines)

@@ -11,6 +11,7 @@
 // Byte 127, the terminal's empty cell, is drawn as a shaded block (U+2592)
 // so that the user sees where the display stays empty.
 
+#include <QFrame>
 #include <QGroupBox>
 #include <QString>
 #include <QWidget>
@@ -33,8 +34,9 @@ constexpr char16_t lcd_empty_glyph = u'\u2592';
 QString lcd_line_text(const std::string& line, bool ampersands_doubled = true);
 
 // A column of display lines, one label each (object names "lcd_line_0",
-// "lcd_line_1", ...), fixed-pitch, as wide as 20 cells.
-class LcdLines : public QWidget {
+// "lcd_line_1", ...), fixed-pitch, as wide as 20 cells, in a sunken panel
+// like the terminal's display window.
+class LcdLines : public QFrame {
     Q_OBJECT
 public:
     LcdLines(int lines, bool ampersands_doubled, QWidget* parent = nullptr);
