@@ -1,0 +1,166 @@
+#pragma once
+// Helpers of the programming window and field editor tests: a fresh
+// program and settings, finding controls, typing and choosing as the user
+// does, and answering the modal dialogs the windows open.
+
+#include "program/field_definition_dialog.h"
+#include "program/field_editor.h"
+#include "program/program_model.h"
+#include "program/programming_window.h"
+#include "program/qt_field_list.h"
+#include "shell/directories.h"
+#include "shell/shell_state.h"
+#include "support/scripted_prompts.h"
+#include "support/temp_dir.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace kovra::test {
+
+// Every module value the programming window and the editor touch, reset
+// before and after each test.
+class ProgrammingGuiTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        reset();
+        directories.prog_directory = dir.path() + "/";
+    }
+    void TearDown() override
+    {
+        while (QWidget* w = QApplication::activeModalWidget())
+            w->close();
+        reset();
+    }
+    static void reset()
+    {
+        program = PROGRAM_STATE{};
+        init_programming();
+        field_editor = FIELD_EDITOR_STATE{};
+        directories = DIRECTORIES{};
+        shell = SHELL_STATE{};
+    }
+
+    FreshSettings settings;
+    TempDir dir;
+    ScriptedPrompts prompts;
+    ScriptedFileDialogs dialogs;
+};
+
+template <class T> T* child(QWidget* w, const char* name)
+{
+    T* c = w ? w->findChild<T*>(name) : nullptr;
+    EXPECT_NE(c, nullptr) << name;
+    return c;
+}
+
+// A control of the Field Definition dialog.
+template <class T> T* control(FieldDefinitionDialog* d, FieldControl c)
+{
+    T* w = qobject_cast<T*>(d->control(c));
+    EXPECT_NE(w, nullptr) << index_of(c);
+    return w;
+}
+
+// Replaces a box's text by typing: select all, then the new text (an empty
+// text is a Backspace over the selection).
+inline void retype(QLineEdit* e, const QString& text)
+{
+    QTest::keyClick(e, Qt::Key_A, Qt::ControlModifier);
+    if (text.isEmpty())
+        QTest::keyClick(e, Qt::Key_Backspace);
+    else
+        QTest::keyClicks(e, text);
+}
+
+// Picks an entry of a drop-down list as its popup does.
+inline void choose(QComboBox* box, int index)
+{
+    box->setCurrentIndex(index);
+    emit box->activated(index);
+}
+
+// Leaving a box for the next control, delivered by hand: the offscreen
+// platform has no active window that would move the focus.
+inline void leave(QWidget* w)
+{
+    QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
+    QApplication::sendEvent(w, &in);
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(w, &out);
+}
+
+inline void enter(QWidget* w)
+{
+    QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
+    QApplication::sendEvent(w, &in);
+}
+
+// Runs body once the next modal window is up; fails when none comes.
+inline void when_modal(std::function<void(QWidget*)> body, int tries = 200)
+{
+    QTimer::singleShot(5, [body, tries] {
+        if (QWidget* w = QApplication::activeModalWidget()) {
+            body(w);
+            return;
+        }
+        if (tries > 0)
+            when_modal(body, tries - 1);
+        else
+            ADD_FAILURE() << "no modal window appeared";
+    });
+}
+
+// Runs body on the Field Definition dialog once it is up.
+inline void when_editor(std::function<void(FieldDefinitionDialog*)> body)
+{
+    when_modal([body](QWidget* w) {
+        auto* d = qobject_cast<FieldDefinitionDialog*>(w);
+        if (!d) {
+            ADD_FAILURE() << "the modal window is not the Field Definition dialog: "
+                          << w->windowTitle().toStdString();
+            w->close();
+            return;
+        }
+        body(d);
+        // A check that failed must not leave the dialog open.
+        if (d->isVisible())
+            d->reject();
+        if (d->isVisible())
+            d->done(0);
+    });
+}
+
+inline void click(QWidget* w)
+{
+    if (auto* b = qobject_cast<QAbstractButton*>(w))
+        b->click();
+    else
+        ADD_FAILURE() << "not a button";
+}
+
+inline std::vector<std::string> list_lines(ProgrammingWindow& w)
+{
+    std::vector<std::string> lines;
+    FieldListBox* list = w.field_list();
+    for (int i = 0; i < list->count(); ++i) {
+        std::string line;
+        for (QChar c : list->item(i)->text())
+            line += static_cast<char>(c.unicode());
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+} // namespace kovra::test
