@@ -33,9 +33,19 @@ void close_modals()
         w->close();
 }
 
+// Closing a main window asks the application to quit; an earlier test may
+// have done so, and until the application's own loop has run once every
+// modal loop returns at once. Running that loop empty clears it.
+void clear_pending_quit()
+{
+    QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+    QCoreApplication::exec();
+}
+
 // Runs body once a widget that test accepts is up (modal or popup).
 void when_up(std::function<QWidget*()> find, std::function<void(QWidget*)> body)
 {
+    clear_pending_quit();
     auto attempt = std::make_shared<std::function<void(int)>>();
     *attempt = [find, body, attempt](int tries) {
         if (QWidget* w = find()) {

@@ -23,9 +23,19 @@ void close_modals()
         w->close();
 }
 
+// Closing a main window asks the application to quit; an earlier test may
+// have done so, and until the application's own loop has run once every
+// modal loop returns at once. Running that loop empty clears it.
+void clear_pending_quit()
+{
+    QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+    QCoreApplication::exec();
+}
+
 // Runs body on the Special ASCII Characters dialog once it is up.
 void when_dialog_up(std::function<void(SpecialCharDialog*)> body)
 {
+    clear_pending_quit();
     auto attempt = std::make_shared<std::function<void(int)>>();
     *attempt = [body, attempt](int tries) {
         auto* d = qobject_cast<SpecialCharDialog*>(QApplication::activeModalWidget());
