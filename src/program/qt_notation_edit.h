@@ -1,7 +1,8 @@
 #pragma once
-// Notation entry fields: the piece a window attaches to each of its text
-// boxes that show texts in the slash-hex notation (prompts, prefixes, start
-// and end texts, lookup definitions, setup texts).
+// PROGEDITPROC and its kin (POSTPREEDITPROC, TRANSMITEDITPROC, the field
+// editor's text boxes): notation entry fields, the piece a window attaches
+// to each of its text boxes that show texts in the slash-hex notation
+// (prompts, prefixes, start and end texts, lookup definitions, setup texts).
 //
 // Usage, in a window's constructor:
 //

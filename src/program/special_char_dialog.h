@@ -39,6 +39,7 @@ public:
     void finish();
 
 protected:
+    // ADDSPECIALPROC: Enter and Space in the list add the selected code.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
