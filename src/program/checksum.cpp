@@ -3,6 +3,9 @@
 #include "platform/prompts.h"
 #include "platform/temp_file.h"
 
+#include <algorithm>
+#include <array>
+
 namespace kovra {
 
 std::uint16_t crc_16(std::uint8_t c, std::uint16_t checksum)
@@ -46,29 +49,66 @@ void append_be32(std::vector<std::uint8_t>& out, std::uint32_t v)
 
 namespace {
 
-bool covered(std::size_t offset, int checksum_type)
+// crc_16 folded over all 256 byte values once, and the same tables for the
+// effect of a byte followed by k zero bytes, so whole files are summed eight
+// bytes per step instead of eight shifts per byte.
+using CrcTables = std::array<std::array<std::uint16_t, 256>, 8>;
+
+const CrcTables& crc_tables()
 {
-    switch (checksum_type) {
-    case checksum_program:
-        return offset >= 5;
-    case checksum_header_slot:
-        return offset != 4 && offset != 20 && offset != 21;
-    default:
-        return true;
-    }
+    static const CrcTables tables = [] {
+        CrcTables t{};
+        for (unsigned b = 0; b < 256; ++b)
+            t[0][b] = crc_16(static_cast<std::uint8_t>(b), 0);
+        for (std::size_t k = 1; k < 8; ++k)
+            for (unsigned b = 0; b < 256; ++b)
+                t[k][b] = static_cast<std::uint16_t>((t[k - 1][b] << 8) ^ t[0][t[k - 1][b] >> 8]);
+        return t;
+    }();
+    return tables;
 }
 
-// The same computation, with the progress bar moved every few kilobytes.
+std::uint16_t crc_run(std::uint16_t crc, const std::uint8_t* p, std::size_t n)
+{
+    const CrcTables& t = crc_tables();
+    while (n >= 8) {
+        const unsigned b0 = p[0] ^ (crc >> 8);
+        const unsigned b1 = p[1] ^ (crc & 0xFF);
+        crc = static_cast<std::uint16_t>(t[7][b0] ^ t[6][b1] ^ t[5][p[2]] ^ t[4][p[3]] ^
+                                         t[3][p[4]] ^ t[2][p[5]] ^ t[1][p[6]] ^ t[0][p[7]]);
+        p += 8;
+        n -= 8;
+    }
+    for (std::size_t i = 0; i < n; ++i)
+        crc = static_cast<std::uint16_t>((crc << 8) ^ t[0][((crc >> 8) ^ p[i]) & 0xFF]);
+    return crc;
+}
+
+// The covered bytes of data[0 .. end-1], taken in the runs between the
+// skipped offsets, with the progress bar moved every 64 KiB.
 std::uint16_t checksum_with_progress(const std::uint8_t* data, std::size_t size, std::size_t end,
                                      int checksum_type, ProgressScope* progress)
 {
-    std::uint16_t crc = 0;
     const std::size_t stop = end < size ? end : size;
-    for (std::size_t i = 0; i < stop; ++i) {
-        if (covered(i, checksum_type))
-            crc = crc_16(data[i], crc);
-        if (progress && (i & 0x0FFF) == 0)
-            progress->update(static_cast<long>(i));
+    struct Run {
+        std::size_t from, to;
+    };
+    std::vector<Run> runs;
+    if (checksum_type == checksum_program)
+        runs = {{5, stop}};
+    else if (checksum_type == checksum_header_slot)
+        runs = {{0, 4}, {5, 20}, {22, stop}};
+    else
+        runs = {{0, stop}};
+    std::uint16_t crc = 0;
+    constexpr std::size_t step = 64 * 1024;
+    for (const Run& r : runs) {
+        for (std::size_t from = r.from; from < std::min(r.to, stop); from += step) {
+            const std::size_t to = std::min({r.to, stop, from + step});
+            crc = crc_run(crc, data + from, to - from);
+            if (progress)
+                progress->update(static_cast<long>(to));
+        }
     }
     return crc;
 }

@@ -18,6 +18,25 @@ TEST(Crc16, IsCrc16Xmodem)
     EXPECT_EQ(crc, 0x31C3);
 }
 
+TEST(Crc16, WholeFileSumsAgreeWithTheByteRoutine)
+{
+    // compute_checksum runs through a table; it must give what folding
+    // every covered byte with crc_16 gives, across run boundaries.
+    std::vector<std::uint8_t> data(200000);
+    for (std::size_t i = 0; i < data.size(); ++i)
+        data[i] = static_cast<std::uint8_t>((i * 2654435761u) >> 13);
+    for (int type : {0, 1, 2}) {
+        std::uint16_t expected = 0;
+        for (std::size_t i = 0; i < data.size(); ++i) {
+            const bool skipped =
+                (type == 0 && i < 5) || (type == 2 && (i == 4 || i == 20 || i == 21));
+            if (!skipped)
+                expected = crc_16(data[i], expected);
+        }
+        EXPECT_EQ(compute_checksum(data.data(), data.size(), data.size(), type), expected) << type;
+    }
+}
+
 TEST(Swap, ReversesByteOrder)
 {
     std::uint16_t w = 0x1234;
