@@ -304,16 +304,22 @@ TEST_F(TableKeys, ScrollBarMovesTheBoxes)
     EXPECT_EQ(bar->maximum(), 3) << "a page of six over eight entries";
     bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
     EXPECT_EQ(shown(0), "2");
+    EXPECT_EQ(bar->value(), 2);
     bar->triggerAction(QAbstractSlider::SliderPageStepSub);
     EXPECT_EQ(shown(0), "1");
     bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
     // 1 + 6 passes nothing: entries 7 and 8, then the end marker.
     EXPECT_EQ(shown(0), "7");
+    EXPECT_EQ(bar->value(), 3) << "the thumb stays at its end";
     EXPECT_EQ(shown(1), "8");
     EXPECT_EQ(shown(2), "< End of Entries >");
     EXPECT_FALSE(box(2)->isEnabled());
     bar->triggerAction(QAbstractSlider::SliderSingleStepSub);
     EXPECT_EQ(shown(0), "6");
+    // Dragging shows from the dragged position.
+    bar->setSliderPosition(2);
+    bar->triggerAction(QAbstractSlider::SliderMove);
+    EXPECT_EQ(shown(0), "2");
 }
 
 TEST_F(TableDialog, ErrorPreviewFollowsTheMessageBox)
