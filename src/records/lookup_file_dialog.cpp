@@ -223,6 +223,18 @@ LookupFileDialog::LookupFileDialog(PROGRAM_STATE& prog, QWidget* parent)
     adjustSize();
 }
 
+LookupFileDialog::~LookupFileDialog()
+{
+    // The boxes live on while Qt takes the dialog down: they must not call
+    // back into this part of it.
+    delete notation_;
+    notation_ = nullptr;
+    for (QObject* o : findChildren<QLineEdit*>())
+        o->removeEventFilter(this);
+    for (QObject* o : findChildren<QWidget*>())
+        o->disconnect(this);
+}
+
 LOOKUP_FILE_FORM LookupFileDialog::form() const
 {
     LOOKUP_FILE_FORM f;

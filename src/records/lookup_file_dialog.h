@@ -27,6 +27,7 @@ class LookupFileDialog : public QDialog {
     Q_OBJECT
 public:
     LookupFileDialog(PROGRAM_STATE& prog, QWidget* parent = nullptr);
+    ~LookupFileDialog() override;
 
     // The confirmed definition (normalised); valid after result 1.
     const std::string& definition() const { return result_; }

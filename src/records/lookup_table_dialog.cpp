@@ -201,6 +201,18 @@ LookupTableDialog::LookupTableDialog(QWidget* parent) : QDialog(parent)
     adjustSize();
 }
 
+LookupTableDialog::~LookupTableDialog()
+{
+    // The boxes live on while Qt takes the dialog down and the focus moves
+    // through them: nothing of this part of the dialog may be called then.
+    delete notation_;
+    notation_ = nullptr;
+    for (QLineEdit* e : entries_)
+        e->removeEventFilter(this);
+    for (QObject* o : findChildren<QWidget*>())
+        o->disconnect(this);
+}
+
 int LookupTableDialog::box_of(const QObject* o) const
 {
     for (int i = 0; i < entry_boxes; ++i)

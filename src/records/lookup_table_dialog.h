@@ -30,6 +30,7 @@ public:
     // Opens on lookup_dialogs.build_string: a text that is not a table
     // definition becomes "T", an empty table.
     explicit LookupTableDialog(QWidget* parent = nullptr);
+    ~LookupTableDialog() override;
 
     // The definition confirmed with OK (normalised); valid after the dialog
     // ended with result 1.
