@@ -122,6 +122,22 @@ inline void when_modal(std::function<void(QWidget*)> body, int tries = 200)
     });
 }
 
+// Runs body once a modal window of that object name is up.
+inline void when_named(const QString& name, std::function<void(QWidget*)> body, int tries = 200)
+{
+    QTimer::singleShot(5, [name, body, tries] {
+        QWidget* w = QApplication::activeModalWidget();
+        if (w && w->objectName() == name) {
+            body(w);
+            return;
+        }
+        if (tries > 0)
+            when_named(name, body, tries - 1);
+        else
+            ADD_FAILURE() << "no modal window " << name.toStdString() << " appeared";
+    });
+}
+
 // Runs body on the Field Definition dialog once it is up.
 inline void when_editor(std::function<void(FieldDefinitionDialog*)> body)
 {
