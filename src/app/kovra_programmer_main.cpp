@@ -77,6 +77,9 @@ int main(int argc, char** argv)
     register_all_commands();
     shell.tempstr = default_main_title();
     MainWindow main;
+    QObject::connect(
+        &main, &MainWindow::quit_requested, &app, [] { QApplication::exit(0); },
+        Qt::QueuedConnection);
     single_copy.set_window(&main);
     read_mainwindow_size(&main);
     load_module_settings();

@@ -155,7 +155,7 @@ void MainWindow::closeEvent(QCloseEvent* event)
         if (w != this && w->parentWidget() == this)
             w->close();
     event->accept();
-    QApplication::exit(0);
+    emit quit_requested();
 }
 
 void MainWindow::resizeEvent(QResizeEvent* event)

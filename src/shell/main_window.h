@@ -40,6 +40,9 @@ public:
 
 signals:
     void command_dispatched(int command);
+    // The window was closed, which ends the program: the program's main()
+    // turns this into the end of the event loop with code 0.
+    void quit_requested();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

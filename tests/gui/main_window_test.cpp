@@ -129,11 +129,14 @@ TEST(MainWindowGui, ExitStoresTheSize)
     test::FreshSettings fresh;
     register_all_commands();
     auto* w = new MainWindow;
+    QSignalSpy quit(w, &MainWindow::quit_requested);
     w->show();
     w->resize(600, 200);
     QApplication::processEvents();
     w->dispatch(cmd_exit);
     QApplication::processEvents();
+    EXPECT_EQ(quit.count(), 1);
+    EXPECT_FALSE(w->isVisible());
     EXPECT_NE(fresh.ini_text().find("[MAIN_WINDOW]\nCX=600\nCY=200\n"), std::string::npos)
         << fresh.ini_text();
     delete w;
