@@ -106,6 +106,19 @@ std::string take_startup_program_file()
     return name;
 }
 
+bool ask_to_keep_changes(std::string& title, const ProgramBoxes& boxes)
+{
+    if (!program.file_changed)
+        return true;
+    const Answer a = prompts().message_box("Save File Changes?", shell.appName, Icon::Question,
+                                           Buttons::YesNoCancel);
+    if (a == Answer::Cancel)
+        return false;
+    if (a == Answer::Yes)
+        return programming_save(title, boxes);
+    return true;
+}
+
 OpenOutcome programming_open(std::string startup_file)
 {
     OpenOutcome outcome;
@@ -184,15 +197,10 @@ bool programming_save(std::string& title, const ProgramBoxes& boxes)
 
 bool programming_exit(std::string& title, const ProgramBoxes& boxes)
 {
-    if (!program.file_changed)
-        return true;
-    const Answer a = prompts().message_box("Save File Changes?", shell.appName, Icon::Question,
-                                           Buttons::YesNoCancel);
-    if (a == Answer::Cancel)
-        return false;
-    if (a == Answer::Yes)
-        programming_save(title, boxes);
-    return true;
+    // A save that was refused or abandoned keeps the window: closing it
+    // would leave the work to be emptied by the next opening, after the
+    // user asked for it to be kept.
+    return ask_to_keep_changes(title, boxes);
 }
 
 } // namespace kovra

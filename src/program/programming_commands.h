@@ -39,6 +39,7 @@ struct OpenOutcome {
 // Open: offers the file dialog (skipped for a start-up file name, which is
 // used once and then forgotten), empties the program, applies the name
 // rule (the dialog again when the name is too long) and reads the file.
+// The window asks ask_to_keep_changes first.
 // A result other than 1 and -1 is reported as an invalid program, and the
 // model is emptied again so that no half-read program is left on show.
 OpenOutcome programming_open(std::string startup_file = std::string());
@@ -54,9 +55,12 @@ std::string take_startup_program_file();
 // accepted, even when the save is then refused.
 bool programming_save(std::string& title, const ProgramBoxes& boxes);
 
-// Exit: true when the window may close. With unsaved changes asks "Save
-// File Changes?"; Cancel keeps the window, Yes saves (whatever the save
-// does, the window closes), No closes.
+// With unsaved changes asks "Save File Changes?": true to go on (No, or Yes
+// and the save succeeded), false to stay (Cancel, or a save that was
+// refused or abandoned).
+bool ask_to_keep_changes(std::string& title, const ProgramBoxes& boxes);
+
+// Exit: true when the window may close (ask_to_keep_changes).
 bool programming_exit(std::string& title, const ProgramBoxes& boxes);
 
 } // namespace kovra

@@ -303,6 +303,11 @@ ProgramBoxes ProgrammingWindow::boxes() const
 
 void ProgrammingWindow::open_program(const std::string& startup_file)
 {
+    // Opening replaces the program: unsaved work is not dropped unasked.
+    if (startup_file.empty() && !ask_to_keep_changes(title_, boxes())) {
+        setWindowTitle(q(title_));
+        return;
+    }
     loading_file = true;
     const OpenOutcome o = programming_open(startup_file);
     loading_file = false;

@@ -331,7 +331,7 @@ TEST_F(ProgrammingWindowTest, AStartUpFileIsOpenedOnceWithoutTheDialog)
     EXPECT_EQ(directories.prog_directory, "/unchanged/");
 }
 
-TEST_F(ProgrammingWindowTest, ExitAsksAboutChangesAndClosesAfterARefusedSave)
+TEST_F(ProgrammingWindowTest, ExitAsksAboutChangesAndStaysAfterARefusedSave)
 {
     ProgrammingWindow w;
     w.show();
@@ -342,13 +342,37 @@ TEST_F(ProgrammingWindowTest, ExitAsksAboutChangesAndClosesAfterARefusedSave)
     EXPECT_EQ(prompts.boxes().back().text, "Save File Changes?");
     EXPECT_EQ(prompts.boxes().back().caption, "Kovra Programmer V1.17");
 
-    // Yes: the save is refused (no fields) and the window closes anyway.
+    // Yes: the save is refused (no fields); the window stays with the work.
     prompts.answer(Answer::Yes);
     dialogs.answer(dir.file("EMPTY"));
     w.command(cmd_exit);
     EXPECT_EQ(prompts.boxes().back().text,
               "Cannot Save Program File.\nNo User Input Fields Defined!");
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(w.windowTitle().toStdString(), "Programming (EMPTY)");
+
+    prompts.answer(Answer::No);
+    w.command(cmd_exit);
     EXPECT_FALSE(w.isVisible());
+}
+
+TEST_F(ProgrammingWindowTest, OpenAsksBeforeDroppingUnsavedWork)
+{
+    ProgrammingWindow w;
+    w.show();
+    show_fields(w, 2);
+    program.file_changed = true;
+    prompts.answer(Answer::Cancel);
+    w.command(cmd_file_open);
+    EXPECT_EQ(prompts.boxes().back().text, "Save File Changes?");
+    EXPECT_TRUE(dialogs.requests().empty());
+    EXPECT_EQ(program.fields.count(), 2);
+
+    prompts.answer(Answer::No);
+    dialogs.answer(std::nullopt);
+    w.command(cmd_file_open);
+    EXPECT_EQ(dialogs.requests().size(), 1u);
+    EXPECT_EQ(program.fields.count(), 2); // the dialog was cancelled
 }
 
 TEST_F(ProgrammingWindowTest, TheCloseBoxIsExit)

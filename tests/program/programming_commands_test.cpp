@@ -262,7 +262,7 @@ TEST_F(ProgrammingCommandsTest, NewAsksAndEmptiesTheProgram)
     EXPECT_EQ(program.data_options.mult_field_operator, 0u); // the rebuild with reset
 }
 
-TEST_F(ProgrammingCommandsTest, ExitAsksOnlyWithChangesAndClosesWhateverTheSaveDid)
+TEST_F(ProgrammingCommandsTest, ExitAsksOnlyWithChangesAndStaysWhenTheSaveFails)
 {
     std::string title = "Programming (Untitled)";
     EXPECT_TRUE(programming_exit(title, boxes));
@@ -272,19 +272,33 @@ TEST_F(ProgrammingCommandsTest, ExitAsksOnlyWithChangesAndClosesWhateverTheSaveD
     prompts.answer(Answer::Cancel);
     EXPECT_FALSE(programming_exit(title, boxes));
     EXPECT_EQ(prompts.boxes().back().text, "Save File Changes?");
+    EXPECT_EQ(prompts.boxes().back().caption, "Kovra Programmer V1.17");
     EXPECT_EQ(prompts.boxes().back().buttons, Buttons::YesNoCancel);
 
     prompts.answer(Answer::No);
     EXPECT_TRUE(programming_exit(title, boxes));
     EXPECT_TRUE(dialogs.requests().empty());
 
-    // Yes, and the save is refused (no fields): the window closes anyway.
+    // Yes and a refused save (no fields): the refusal is shown and the
+    // window stays, so the work is not emptied by the next opening.
     prompts.answer(Answer::Yes);
     dialogs.answer(dir.file("NONE"));
-    EXPECT_TRUE(programming_exit(title, boxes));
+    EXPECT_FALSE(programming_exit(title, boxes));
     EXPECT_EQ(prompts.boxes().back().text,
               "Cannot Save Program File.\nNo User Input Fields Defined!");
     EXPECT_TRUE(program.file_changed);
+    // Yes and the save dialog abandoned: stays as well.
+    prompts.answer(Answer::Yes);
+    dialogs.answer(std::nullopt);
+    EXPECT_FALSE(programming_exit(title, boxes));
+
+    // Yes and a good save: closes.
+    test::add_default_field();
+    prompts.answer(Answer::Yes);
+    dialogs.answer(dir.file("ONE"));
+    EXPECT_TRUE(programming_exit(title, boxes));
+    EXPECT_TRUE(dir.exists("ONE.pgk"));
+    EXPECT_FALSE(program.file_changed);
 }
 
 TEST(GlobalDataOptionsWarnings, HalfFilledOptionsAreWarnedAbout)
