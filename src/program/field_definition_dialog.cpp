@@ -167,7 +167,9 @@ void FieldDefinitionDialog::build()
     top->addWidget(place);
 
     preview_ = new LcdPreviewBox(this);
-    top->addWidget(preview_);
+    // The four lines are never squeezed: they are the terminal's display.
+    preview_->setMinimumSize(preview_->sizeHint());
+    top->addWidget(preview_, 0, Qt::AlignTop);
 
     // Lists and bar-code options.
     auto* middle = new QHBoxLayout;
@@ -321,6 +323,7 @@ void FieldDefinitionDialog::build()
     // Tab and Shift+Tab walk the controls in this order.
     for (std::size_t i = 1; i < field_control_count; ++i)
         setTabOrder(widgets_[i - 1], widgets_[i]);
+    adjustSize();
 }
 
 void FieldDefinitionDialog::push_view()
