@@ -563,6 +563,27 @@ TEST_F(FieldEditorWindowTest, LeavingATextBoxNormalisesItWithoutCountingAsAChang
     EXPECT_EQ(program.fields.at(1)->prompt_string_handle, "A/B");
 }
 
+TEST_F(FieldEditorWindowTest, TextBoxesTakeTheirLengthsAndALongPrefixIsStoredWhole)
+{
+    ProgrammingWindow w;
+    w.show();
+    fields(w, 1);
+    edit(w, 0, [&](FieldDefinitionDialog* d) {
+        QTest::keyClicks(edit_of(d, C::prefix), QString(251, 'x'));
+        EXPECT_EQ(edit_of(d, C::prefix)->text().size(), 250);
+        QTest::keyClicks(edit_of(d, C::default_data), QString(81, 'y'));
+        EXPECT_EQ(edit_of(d, C::default_data)->text().size(), 80);
+        test::retype(edit_of(d, C::start_row), "123");
+        EXPECT_EQ(edit_of(d, C::start_row)->text(), "12");
+        test::retype(edit_of(d, C::start_row), "0");
+        prompts.answer(Answer::Yes);
+        test::click(d->control(C::done));
+        EXPECT_FALSE(d->isVisible()) << last_box();
+    });
+    EXPECT_EQ(program.fields.at(1)->prefix_text_handle, std::string(250, 'x'));
+    EXPECT_EQ(program.fields.at(1)->default_data_handle, std::string(80, 'y'));
+}
+
 TEST_F(FieldEditorWindowTest, ACancelledLookupChoiceChangesNothing)
 {
     ProgrammingWindow w;
