@@ -8,7 +8,7 @@
 #include "program/program_json.h"
 #include "program/program_model.h"
 #include "program/program_rules.h"
-#include "records/lookup_definition.h"
+#include "records/lookup_dialog_state.h"
 
 #include <cstdio>
 #include <string>
@@ -45,11 +45,7 @@ bool is_program_file(const std::vector<std::uint8_t>& bytes)
 void as_after_load()
 {
     decode_global_data_options(true);
-    program.target = 0;
-    program.no_lookup_target = false;
-    const LOOKUP_DEFINITION d = parse_lookup_definition(program.lookup_string);
-    if (d.kind == LookupKind::file && d.file.add_display_field)
-        program.target = lookup_number_value(d.file.target_field);
+    take_lookup_target_after_load(program);
 }
 
 // Loads through the program's own reader; its messages go to standard

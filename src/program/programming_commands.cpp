@@ -8,6 +8,7 @@
 #include "program/program_file.h"
 #include "program/program_file_names.h"
 #include "program/program_model.h"
+#include "records/lookup_dialog_state.h"
 #include "shell/directories.h"
 #include "shell/shell_state.h"
 
@@ -146,6 +147,7 @@ OpenOutcome programming_open(std::string startup_file)
             continue;
         }
         outcome.result = open_program_file(path);
+        take_lookup_target_after_load(program);
         read = true;
         break;
     }

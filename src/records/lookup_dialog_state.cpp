@@ -101,4 +101,13 @@ int scroll_lookup_table(int index_base, int entry_total, LookupScroll action, in
     return index_base;
 }
 
+void take_lookup_target_after_load(PROGRAM_STATE& prog)
+{
+    prog.target = 0;
+    prog.no_lookup_target = false;
+    const LOOKUP_DEFINITION d = parse_lookup_definition(prog.lookup_string);
+    if (d.kind == LookupKind::file && d.file.add_display_field)
+        prog.target = lookup_number_value(d.file.target_field);
+}
+
 } // namespace kovra

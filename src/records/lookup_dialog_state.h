@@ -66,6 +66,13 @@ std::optional<std::string> confirm_lookup_table(const std::string& build_string,
 std::optional<std::string> confirm_lookup_file(const LOOKUP_FILE_FORM& form,
                                                bool disable_view_lookup, PROGRAM_STATE& prog);
 
+// After a program was read: the lookup target the save's data dump check
+// judges is taken from the program's lookup definition (its "D" number), as
+// the lookup file dialog takes it on opening, and the "no target field" flag
+// is cleared. Without this a program read from a file could not be saved
+// again until its lookup dialog had been opened.
+void take_lookup_target_after_load(PROGRAM_STATE& prog);
+
 // The warning when no field takes the lookup data.
 inline constexpr const char* lookup_no_target_text =
     "Target field to accept Lookup data does not exist,\n"

@@ -151,6 +151,33 @@ TEST_F(ProgrammingCommandsTest, OpenReadsAProgramAndRemembersTheFolder)
     EXPECT_FALSE(program.file_changed);
 }
 
+TEST_F(ProgrammingCommandsTest, AProgramWithALookupTargetCanBeSavedAgainAfterOpen)
+{
+    // One header field, then a field that takes the lookup data as record
+    // field 2 (field 3 of the program), and the field with the lookup file.
+    FIELD_DEFINITION& header = test::add_field_at(0, 0, 19);
+    header.bit_values1 |= BV1_HEADER_INPUT;
+    test::add_field_at(1, 0, 19).input_source = SOURCE_LOOKUP_FILE;
+    test::add_field_at(2, 0, 19).lookup_filename_handle = "FD1S,PARTS,3,1,2,1,3,?Not on file";
+    program.lookup_string = "FD1S,PARTS,3,1,2,1,3,?Not on file";
+    program.target = 1;
+    const std::string path = dir.file("LOOK.pgk");
+    dialogs.answer(path);
+    std::string title = "Programming (Untitled)";
+    ASSERT_TRUE(programming_save(title, boxes));
+
+    test::reset_program();
+    programming_window_opened();
+    dialogs.answer(path);
+    ASSERT_EQ(programming_open().result, 1);
+    EXPECT_EQ(program.target, 1u);
+    // Saved again without touching the lookup dialog: no refusal.
+    dialogs.answer(dir.file("LOOK2.pgk"));
+    title = "Programming (LOOK)";
+    EXPECT_TRUE(programming_save(title, boxes));
+    EXPECT_TRUE(prompts.boxes().empty()) << prompts.boxes().front().text;
+}
+
 TEST_F(ProgrammingCommandsTest, CancelledOpenKeepsTheProgram)
 {
     test::add_default_field();
