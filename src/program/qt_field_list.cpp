@@ -92,10 +92,11 @@ FieldListBox::FieldListBox(QWidget* parent) : QListWidget(parent)
 
 std::vector<int> FieldListBox::tab_stop_pixels() const
 {
-    // The stops keep their proportions; a unit is a third of the fixed
+    // The stops keep their proportions; a unit is 0.36 of the fixed
     // character width, so that the longest text of every column fits before
-    // the next stop ("Lookup File" in the 34 units of the source column).
-    const double unit = fontMetrics().horizontalAdvance('0') / 3.0;
+    // the next stop with a blank to spare ("Lookup File" in the 34 units of
+    // the source column, before "Right Justify").
+    const double unit = fontMetrics().horizontalAdvance('0') * 0.36;
     std::vector<int> px;
     for (int stop : field_list_tab_stops)
         px.push_back(static_cast<int>(stop * unit + 0.5));
