@@ -11,6 +11,7 @@
 #include "shell/commands.h"
 
 #include "programming_gui_support.h"
+#include "support/temp_dir.h"
 
 #include <QLabel>
 #include <QRadioButton>
@@ -214,6 +215,11 @@ TEST_F(FieldEditorWindowTest, ATwoScreenProgramIsWrittenSavedAndReadBackWhole)
     ASSERT_TRUE(dir.exists("delivery.pgk")) << last_box();
     EXPECT_EQ(w.windowTitle().toStdString(), "Programming (DELIVERY)");
     EXPECT_FALSE(program.file_changed);
+    // The file the window wrote passes every rule of the command-line check.
+    const test::CommandResult checked =
+        test::run_command(test::shell_quote(KOVRA_TOOL_PATH) + " check " +
+                          test::shell_quote(dir.file("delivery.pgk")));
+    EXPECT_EQ(checked.status, 0) << checked.out << checked.err;
 
     prompts.answer(Answer::Yes);
     w.command(cmd_file_new);
