@@ -3,10 +3,10 @@
 #include "program/bar_code_types.h"
 #include "program/program_model.h"
 #include "shell/qt_center.h"
+#include "shell/qt_dialog_buttons.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -40,11 +40,7 @@ BarCodeTypesDialog::BarCodeTypesDialog(QWidget* parent) : QDialog(parent)
     exit_->setObjectName("exit");
     exit_->setDefault(true);
     connect(exit_, &QPushButton::clicked, this, [this] { finish(); });
-    auto* row = new QHBoxLayout;
-    row->addStretch();
-    row->addWidget(exit_);
-    row->addStretch();
-    layout->addLayout(row);
+    add_button_row(layout, {exit_});
     follow_all();
     adjustSize();
 }

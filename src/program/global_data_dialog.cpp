@@ -4,6 +4,7 @@
 #include "program/number_box.h"
 #include "program/qt_number_edit.h"
 #include "shell/qt_center.h"
+#include "shell/qt_dialog_buttons.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -84,17 +85,10 @@ GlobalDataDialog::GlobalDataDialog(QWidget* parent)
     cl->addWidget(action);
     layout->addWidget(calc);
 
-    ok_ = new QPushButton("OK", this);
-    ok_->setObjectName("ok");
-    ok_->setDefault(true);
-    cancel_ = new QPushButton("Cancel", this);
-    cancel_->setObjectName("cancel");
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok_);
-    buttons->addWidget(cancel_);
-    buttons->addStretch();
-    layout->addLayout(buttons);
+    const OkCancelButtons buttons = make_ok_cancel_buttons(this);
+    ok_ = buttons.ok;
+    cancel_ = buttons.cancel;
+    add_button_row(layout, {ok_, cancel_});
     connect(ok_, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
 

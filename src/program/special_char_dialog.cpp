@@ -3,10 +3,10 @@
 #include "platform/prompts.h"
 #include "program/notation.h"
 #include "shell/qt_center.h"
+#include "shell/qt_dialog_buttons.h"
 
 #include <QApplication>
 #include <QClipboard>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -156,13 +156,7 @@ SpecialCharDialog::SpecialCharDialog(QWidget* parent) : QDialog(parent)
     layout->addSpacing(4);
     layout->addWidget(headings);
     layout->addWidget(list_, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(add_);
-    buttons->addWidget(done_);
-    buttons->addWidget(cancel_);
-    buttons->addStretch();
-    layout->addLayout(buttons);
+    add_button_row(layout, {add_, done_, cancel_});
 
     connect(add_, &QPushButton::clicked, this, &SpecialCharDialog::add_selected);
     connect(done_, &QPushButton::clicked, this, &SpecialCharDialog::finish);

@@ -1,7 +1,8 @@
 #include "records/lookup_choice_dialog.h"
 
+#include "shell/qt_dialog_buttons.h"
+
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -20,18 +21,8 @@ LookupChoiceDialog::LookupChoiceDialog(QWidget* parent) : QDialog(parent)
     file_->setChecked(true);
     layout->addWidget(file_);
     layout->addWidget(table_);
-    auto* ok = new QPushButton("OK", this);
-    ok->setObjectName("ok");
-    ok->setDefault(true);
-    auto* cancel = new QPushButton("Cancel", this);
-    cancel->setObjectName("cancel");
-    cancel->setAutoDefault(false);
-    auto* row = new QHBoxLayout;
-    row->addStretch();
-    row->addWidget(ok);
-    row->addWidget(cancel);
-    row->addStretch();
-    layout->addLayout(row);
+    const auto [ok, cancel] = make_ok_cancel_buttons(this, CancelAutoDefault::off);
+    add_button_row(layout, {ok, cancel});
     connect(ok, &QPushButton::clicked, this, [this] { done(1); });
     connect(cancel, &QPushButton::clicked, this, [this] { done(0); });
     adjustSize();

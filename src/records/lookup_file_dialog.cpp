@@ -8,6 +8,7 @@
 #include "program/qt_notation_edit.h"
 #include "records/lookup_dialog_state.h"
 #include "shell/directories.h"
+#include "shell/qt_dialog_buttons.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -173,18 +174,8 @@ LookupFileDialog::LookupFileDialog(PROGRAM_STATE& prog, QWidget* parent)
         notation_->attach(message_, static_cast<int>(lookup_message_max_length));
     layout->addWidget(error);
 
-    auto* ok = new QPushButton("OK", this);
-    ok->setObjectName("ok");
-    ok->setDefault(true);
-    auto* cancel = new QPushButton("Cancel", this);
-    cancel->setObjectName("cancel");
-    cancel->setAutoDefault(false);
-    auto* row = new QHBoxLayout;
-    row->addStretch();
-    row->addWidget(ok);
-    row->addWidget(cancel);
-    row->addStretch();
-    layout->addLayout(row);
+    const auto [ok, cancel] = make_ok_cancel_buttons(this, CancelAutoDefault::off);
+    add_button_row(layout, {ok, cancel});
 
     connect(filename_button_, &QPushButton::clicked, this, [this] { choose_file(); });
     // Any change of the name counts, also one the file chooser makes.

@@ -5,6 +5,7 @@
 #include "program/qt_notation_edit.h"
 #include "records/lookup_definition.h"
 #include "records/lookup_dialog_state.h"
+#include "shell/qt_dialog_buttons.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -127,18 +128,8 @@ LookupTableDialog::LookupTableDialog(QWidget* parent) : QDialog(parent)
     message_field_ = notation_->attach(message_, static_cast<int>(lookup_message_max_length));
     layout->addWidget(error);
 
-    auto* ok = new QPushButton("OK", this);
-    ok->setObjectName("ok");
-    ok->setDefault(true);
-    auto* cancel = new QPushButton("Cancel", this);
-    cancel->setObjectName("cancel");
-    cancel->setAutoDefault(false);
-    auto* row = new QHBoxLayout;
-    row->addStretch();
-    row->addWidget(ok);
-    row->addWidget(cancel);
-    row->addStretch();
-    layout->addLayout(row);
+    const auto [ok, cancel] = make_ok_cancel_buttons(this, CancelAutoDefault::off);
+    add_button_row(layout, {ok, cancel});
 
     connect(accept_, &QCheckBox::toggled, this, [this] { mark_changed(); });
     connect(partial_, &QCheckBox::toggled, this, [this] { mark_changed(); });

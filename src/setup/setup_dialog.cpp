@@ -4,6 +4,7 @@
 #include "program/qt_notation_edit.h"
 #include "setup/qt_number_field.h"
 #include "shell/qt_center.h"
+#include "shell/qt_dialog_buttons.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -100,20 +101,12 @@ SetupDialog::SetupDialog(const SetupDialogSpec& spec, QWidget* parent)
         if (auto* g = qobject_cast<QGridLayout*>(columns->itemAt(i)->layout()))
             g->setRowStretch(g->rowCount(), 1);
 
-    auto* ok = new QPushButton("OK", this);
-    ok->setObjectName("ok");
-    ok->setDefault(true);
-    auto* cancel = new QPushButton("Cancel", this);
-    cancel->setObjectName("cancel");
+    const auto [ok, cancel] = make_ok_cancel_buttons(this);
     connect(ok, &QPushButton::clicked, this, &SetupDialog::confirm);
     // Cancel, Escape and the close box end the dialog with 0 and change
     // nothing: the setup is written only by confirm().
     connect(cancel, &QPushButton::clicked, this, [this] { done(0); });
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    outer->addLayout(buttons);
+    add_button_row(outer, {ok, cancel}, ButtonRowAlign::right);
 
     show_values(shown_values(spec_, setup));
     adjustSize();

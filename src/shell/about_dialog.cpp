@@ -1,6 +1,7 @@
 #include "shell/about_dialog.h"
 
 #include "shell/qt_center.h"
+#include "shell/qt_dialog_buttons.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -29,15 +30,9 @@ QDialog* make_about_dialog(QWidget* parent)
     text->setAlignment(Qt::AlignCenter);
     inner->addWidget(text);
     layout->addWidget(frame);
-    auto* ok = new QPushButton("OK", d);
-    ok->setObjectName("ok");
-    ok->setDefault(true);
+    QPushButton* ok = make_ok_button(d);
     QObject::connect(ok, &QPushButton::clicked, d, [d] { d->done(1); });
-    auto* row = new QHBoxLayout;
-    row->addStretch();
-    row->addWidget(ok);
-    row->addStretch();
-    layout->addLayout(row);
+    add_button_row(layout, {ok});
     d->adjustSize();
     return d;
 }
