@@ -100,4 +100,25 @@ const Registrar convert_cmd(Subcommand{
 
 } // namespace
 
+int read_convert_input(const std::string& in,
+                       const std::function<bool(const Json& json, std::string* why)>& from_json,
+                       const std::function<bool(const std::string& path)>& read_file)
+{
+    const auto bytes = read_whole_file(in);
+    if (!bytes) {
+        error("cannot read " + in);
+        return exit_invalid;
+    }
+    if (looks_like_json(*bytes)) {
+        std::string why;
+        const auto json = Json::parse(std::string(bytes->begin(), bytes->end()), &why);
+        if (!json || !from_json(*json, &why)) {
+            error(in + ": " + why);
+            return exit_invalid;
+        }
+        return exit_ok;
+    }
+    return read_file(in) ? exit_ok : exit_invalid;
+}
+
 } // namespace kovra::tool

@@ -157,36 +157,27 @@ int program_check(const std::string& path)
 
 int program_convert(const std::string& in, const std::string& out)
 {
-    const auto bytes = read_whole_file(in);
-    if (!bytes) {
-        error("cannot read " + in);
-        return exit_invalid;
-    }
-    if (looks_like_json(*bytes)) {
-        std::string why;
-        const auto json = Json::parse(std::string(bytes->begin(), bytes->end()), &why);
-        if (!json) {
-            error(in + ": " + why);
-            return exit_invalid;
-        }
-        program = PROGRAM_STATE{};
-        if (!program_from_json(*json, &why)) {
-            error(in + ": " + why);
-            return exit_invalid;
-        }
-        const GLOBAL_DATA_OPTIONS options = program.data_options;
-        as_after_load();
-        program.data_options = options;
-    } else {
-        const int result = load(in);
-        // A program whose checksum fails is not passed on under a new,
-        // sound checksum.
-        if (result != 1) {
+    const int read = read_convert_input(
+        in,
+        [](const Json& json, std::string* why) {
+            program = PROGRAM_STATE{};
+            if (!program_from_json(json, why))
+                return false;
+            const GLOBAL_DATA_OPTIONS options = program.data_options;
+            as_after_load();
+            program.data_options = options;
+            return true;
+        },
+        [](const std::string& path) {
+            const int result = load(path);
+            // A program whose checksum fails is not passed on under a new,
+            // sound checksum.
             if (result == 0)
-                error(in + ": not a valid program file");
-            return exit_invalid;
-        }
-    }
+                error(path + ": not a valid program file");
+            return result == 1;
+        });
+    if (read != exit_ok)
+        return read;
     return save_program_file(out) == 1 ? exit_ok : exit_invalid;
 }
 

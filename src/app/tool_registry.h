@@ -3,6 +3,8 @@
 // convert commands understand. Each tool_*.cpp file registers its own with a
 // static Registrar, so adding a kind or a command touches no other file.
 
+#include "platform/json.h"
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -49,6 +51,15 @@ const FileKind* kind_of_extension(const std::string& path);
 
 // True when the file's first non-blank byte is '{': a dump to convert back.
 bool looks_like_json(const std::vector<std::uint8_t>& bytes);
+
+// The reading half of a kind's convert. Reads in; a dump's JSON is parsed
+// and handed to from_json, which fills the module's state or says why not;
+// any other file is handed to read_file, which reads it as the program does
+// and reports its own refusals. exit_ok when in was taken, else exit_invalid
+// with the reason on stderr.
+int read_convert_input(const std::string& in,
+                       const std::function<bool(const Json& json, std::string* why)>& from_json,
+                       const std::function<bool(const std::string& path)>& read_file);
 
 struct Registrar {
     explicit Registrar(Subcommand s) { add_subcommand(std::move(s)); }

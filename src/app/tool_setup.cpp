@@ -72,28 +72,17 @@ int setup_dump(const std::string& path)
 
 int setup_convert(const std::string& in, const std::string& out)
 {
-    const auto bytes = read_whole_file(in);
-    if (!bytes) {
-        error("cannot read " + in);
-        return exit_invalid;
-    }
-    if (looks_like_json(*bytes)) {
-        std::string why;
-        const auto json = Json::parse(std::string(bytes->begin(), bytes->end()), &why);
-        if (!json) {
-            error(in + ": " + why);
-            return exit_invalid;
-        }
-        reset_setups();
-        if (!setup_from_json(*json, setup, &why)) {
-            error(in + ": " + why);
-            return exit_invalid;
-        }
-    } else if (load(in) != 1) {
+    const int read = read_convert_input(
+        in,
+        [](const Json& json, std::string* why) {
+            reset_setups();
+            return setup_from_json(json, setup, why);
+        },
         // A setup whose checksum fails is not passed on under a new, sound
         // checksum.
-        return exit_invalid;
-    }
+        [](const std::string& path) { return load(path) == 1; });
+    if (read != exit_ok)
+        return read;
     return save_setup_file(out) ? exit_ok : exit_invalid;
 }
 
