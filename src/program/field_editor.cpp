@@ -109,6 +109,37 @@ void copy_lookup_string(const std::string& text)
     program.lookup_string = text.substr(0, lookup_string_capacity);
 }
 
+// The number boxes and text boxes and the field members they show; opening
+// and saving go through the same lists, so the two cannot drift apart.
+struct NumberBox {
+    C control;
+    std::uint8_t FIELD_DEFINITION::*value;
+};
+constexpr NumberBox number_boxes[] = {
+    {C::start_row, &FIELD_DEFINITION::start_row},
+    {C::end_row, &FIELD_DEFINITION::end_row},
+    {C::start_col, &FIELD_DEFINITION::start_col},
+    {C::end_col, &FIELD_DEFINITION::end_col},
+    {C::input_max, &FIELD_DEFINITION::max_input},
+    {C::input_min, &FIELD_DEFINITION::min_input},
+    {C::prefix_delay, &FIELD_DEFINITION::prefix_delay},
+    {C::suffix_delay, &FIELD_DEFINITION::suffix_delay},
+};
+
+struct TextBox {
+    C control;
+    std::string FIELD_DEFINITION::*handle;
+};
+constexpr TextBox text_boxes[] = {
+    {C::prompt, &FIELD_DEFINITION::prompt_string_handle},
+    {C::display_pattern, &FIELD_DEFINITION::display_pattern_handle},
+    {C::input_mask, &FIELD_DEFINITION::input_mask_handle},
+    {C::default_data, &FIELD_DEFINITION::default_data_handle},
+    {C::lookup, &FIELD_DEFINITION::lookup_filename_handle},
+    {C::prefix, &FIELD_DEFINITION::prefix_text_handle},
+    {C::suffix, &FIELD_DEFINITION::suffix_text_handle},
+};
+
 } // namespace
 
 int field_control_max_length(FieldControl c)
@@ -266,13 +297,9 @@ void init_fielddefproc(FieldEditorView& view)
     if (view[C::barcode_append].checked)
         view[C::barcode_auto_advance].enabled = false;
 
-    // 3. Number boxes and lists.
-    view[C::start_row].text = number_text(f->start_row);
-    view[C::end_row].text = number_text(f->end_row);
-    view[C::start_col].text = number_text(f->start_col);
-    view[C::end_col].text = number_text(f->end_col);
-    view[C::input_max].text = number_text(f->max_input);
-    view[C::input_min].text = number_text(f->min_input);
+    // 3. Number boxes (the delays among them) and lists.
+    for (const NumberBox& n : number_boxes)
+        view[n.control].text = number_text(f->*n.value);
     view[C::input_type].index = index_of_code(input_type_codes, f->input_type);
     view[C::input_source].index = index_of_code(input_source_codes, f->input_source);
     view[C::output_format].index = index_of_code(output_format_codes, f->output_format);
@@ -287,19 +314,12 @@ void init_fielddefproc(FieldEditorView& view)
         program.no_lookup_target = false;
 
     // 6. Texts in notation.
-    view[C::prompt].text = translate_hex_to_string(f->prompt_string_handle);
-    view[C::display_pattern].text = translate_hex_to_string(f->display_pattern_handle);
-    view[C::input_mask].text = translate_hex_to_string(f->input_mask_handle);
-    view[C::default_data].text = translate_hex_to_string(f->default_data_handle);
-    view[C::lookup].text = translate_hex_to_string(f->lookup_filename_handle);
-    view[C::prefix].text = translate_hex_to_string(f->prefix_text_handle);
-    view[C::suffix].text = translate_hex_to_string(f->suffix_text_handle);
+    for (const TextBox& t : text_boxes)
+        view[t.control].text = translate_hex_to_string(f->*t.handle);
     if (!view[C::lookup].text.empty())
         copy_lookup_string(view[C::lookup].text);
 
-    // 7. Delays and the walking buttons.
-    view[C::prefix_delay].text = number_text(f->prefix_delay);
-    view[C::suffix_delay].text = number_text(f->suffix_delay);
+    // 7. The walking buttons.
     view[C::previous].enabled = prev != nullptr;
     view[C::next].enabled = next != nullptr;
 
@@ -469,14 +489,8 @@ void save_fielddefproc(const FieldEditorView& view, FIELD_DEFINITION& f)
     set_bit16(f.barcode_bit_values, BC_APPEND, view[C::barcode_append].checked);
 
     // 2. Numbers, the low 8 bits of what was typed.
-    f.start_row = number_box_byte(view[C::start_row].text);
-    f.end_row = number_box_byte(view[C::end_row].text);
-    f.start_col = number_box_byte(view[C::start_col].text);
-    f.end_col = number_box_byte(view[C::end_col].text);
-    f.max_input = number_box_byte(view[C::input_max].text);
-    f.min_input = number_box_byte(view[C::input_min].text);
-    f.prefix_delay = number_box_byte(view[C::prefix_delay].text);
-    f.suffix_delay = number_box_byte(view[C::suffix_delay].text);
+    for (const NumberBox& n : number_boxes)
+        f.*n.value = number_box_byte(view[n.control].text);
 
     // 3. The codes of the lists; a code no list entry shows stays as it was.
     f.input_type = code_at(input_type_codes, view[C::input_type].index, f.input_type);
@@ -486,13 +500,8 @@ void save_fielddefproc(const FieldEditorView& view, FIELD_DEFINITION& f)
         program.no_lookup_target = false;
 
     // 4. Texts in stored form; an empty box removes the text.
-    f.prompt_string_handle = translate_string_to_hex(view[C::prompt].text);
-    f.display_pattern_handle = translate_string_to_hex(view[C::display_pattern].text);
-    f.input_mask_handle = translate_string_to_hex(view[C::input_mask].text);
-    f.default_data_handle = translate_string_to_hex(view[C::default_data].text);
-    f.lookup_filename_handle = translate_string_to_hex(view[C::lookup].text);
-    f.prefix_text_handle = translate_string_to_hex(view[C::prefix].text);
-    f.suffix_text_handle = translate_string_to_hex(view[C::suffix].text);
+    for (const TextBox& t : text_boxes)
+        f.*t.handle = translate_string_to_hex(view[t.control].text);
     if (!view[C::lookup].text.empty())
         copy_lookup_string(view[C::lookup].text);
 }
