@@ -39,9 +39,52 @@ private:
     const bool* bypass_;
 };
 
-class LineAdapter : public NotationField::Adapter {
+// What the line and text adapters share: the box, the calls its class has
+// under the same names, and the flag that keeps the program's own changes of
+// the text from counting as the user's.
+template <class Edit> class EditAdapter : public NotationField::Adapter {
 public:
-    LineAdapter(QLineEdit* edit, bool upper_case) : edit_(edit)
+    explicit EditAdapter(Edit* edit) : edit_(edit) {}
+    QWidget* widget() const override { return edit_; }
+    void undo() override
+    {
+        if (edit_)
+            edit_->undo();
+    }
+    void cut() override
+    {
+        if (edit_)
+            edit_->cut();
+    }
+    void copy() override
+    {
+        if (edit_)
+            edit_->copy();
+    }
+    void select_all() override
+    {
+        if (edit_)
+            edit_->selectAll();
+    }
+    void on_text_changed(std::function<void()> f) override
+    {
+        QObject::connect(edit_, &Edit::textChanged, &context_, [this, f] {
+            if (!programmatic_)
+                f();
+        });
+    }
+
+protected:
+    QPointer<Edit> edit_;
+    // Connections end with the adapter even when the box lives on.
+    QObject context_;
+    int limit_ = 32767;
+    bool programmatic_ = false;
+};
+
+class LineAdapter : public EditAdapter<QLineEdit> {
+public:
+    LineAdapter(QLineEdit* edit, bool upper_case) : EditAdapter(edit)
     {
         if (upper_case) {
             validator_ = new UpperCaseValidator(edit, &programmatic_);
@@ -53,7 +96,6 @@ public:
         // The validator reads our flag: it goes with us.
         delete validator_.data();
     }
-    QWidget* widget() const override { return edit_; }
     QWidget* menu_target() const override { return edit_; }
     QString text() const override { return edit_ ? edit_->text() : QString(); }
     void set_text(const QString& text) override
@@ -97,21 +139,6 @@ public:
             return 0;
         return edit_->hasSelectedText() ? edit_->selectionEnd() : edit_->cursorPosition();
     }
-    void undo() override
-    {
-        if (edit_)
-            edit_->undo();
-    }
-    void cut() override
-    {
-        if (edit_)
-            edit_->cut();
-    }
-    void copy() override
-    {
-        if (edit_)
-            edit_->copy();
-    }
     void paste() override
     {
         if (edit_)
@@ -124,40 +151,27 @@ public:
         if (edit_ && edit_->hasSelectedText())
             edit_->del();
     }
-    void select_all() override
-    {
-        if (edit_)
-            edit_->selectAll();
-    }
     void insert(const QString& text) override
     {
         if (edit_)
             edit_->insert(text);
     }
-    void on_text_changed(std::function<void()> f) override
-    {
-        QObject::connect(edit_, &QLineEdit::textChanged, &context_, [this, f] {
-            if (!programmatic_)
-                f();
-        });
-    }
 
 private:
-    QPointer<QLineEdit> edit_;
     QPointer<UpperCaseValidator> validator_;
-    // Connections end with the adapter even when the box lives on.
-    QObject context_;
-    int limit_ = 32767;
-    bool programmatic_ = false;
 };
 
 // QTextEdit and QPlainTextEdit have the same editing calls but no common
 // base that offers them. Neither has a length limit of its own: the adapter
 // keeps typing and pasting within it before the text changes, so every edit
 // stays one undo step.
-template <class Edit> class TextAdapter : public NotationField::Adapter {
+template <class Edit> class TextAdapter : public EditAdapter<Edit> {
+    using EditAdapter<Edit>::edit_;
+    using EditAdapter<Edit>::limit_;
+    using EditAdapter<Edit>::programmatic_;
+
 public:
-    explicit TextAdapter(Edit* edit) : edit_(edit)
+    explicit TextAdapter(Edit* edit) : EditAdapter<Edit>(edit)
     {
         if constexpr (std::is_same_v<Edit, QTextEdit>)
             edit->setAcceptRichText(false);
@@ -165,7 +179,6 @@ public:
         // the ways in.
         edit->setAcceptDrops(false);
     }
-    QWidget* widget() const override { return edit_; }
     QWidget* menu_target() const override { return edit_ ? edit_->viewport() : nullptr; }
     QString text() const override { return edit_ ? edit_->toPlainText() : QString(); }
     void set_text(const QString& text) override
@@ -188,21 +201,6 @@ public:
         return edit_ ? edit_->textCursor().selectionStart() : 0;
     }
     int selection_end() const override { return edit_ ? edit_->textCursor().selectionEnd() : 0; }
-    void undo() override
-    {
-        if (edit_)
-            edit_->undo();
-    }
-    void cut() override
-    {
-        if (edit_)
-            edit_->cut();
-    }
-    void copy() override
-    {
-        if (edit_)
-            edit_->copy();
-    }
     void paste() override { insert(QGuiApplication::clipboard()->text()); }
     void delete_selection() override
     {
@@ -211,11 +209,6 @@ public:
         QTextCursor c = edit_->textCursor();
         c.removeSelectedText();
         edit_->setTextCursor(c);
-    }
-    void select_all() override
-    {
-        if (edit_)
-            edit_->selectAll();
     }
     void insert(const QString& text) override
     {
@@ -243,13 +236,6 @@ public:
         // Refused outright, as a single-line box refuses typing at its limit.
         return grows && room() < static_cast<int>(typed.size());
     }
-    void on_text_changed(std::function<void()> f) override
-    {
-        QObject::connect(edit_, &Edit::textChanged, &context_, [this, f] {
-            if (!programmatic_)
-                f();
-        });
-    }
 
 private:
     // Characters the user may still add, counting the selection as freed.
@@ -260,11 +246,7 @@ private:
         return cap_ - (length - (c.selectionEnd() - c.selectionStart()));
     }
 
-    QPointer<Edit> edit_;
-    QObject context_;
-    int limit_ = 32767;
     int cap_ = 32767;
-    bool programmatic_ = false;
 };
 
 } // namespace
