@@ -14,12 +14,19 @@ using Entries = std::vector<std::string>;
 // The option's name and its member, written once.
 #define OPT(name) #name, &S::name
 
-SetupControl flag(const char* label, const char* option, std::uint8_t S::*m, int bit)
+// What every control has: its kind, its label and the option it sets.
+SetupControl control(SetupControlKind kind, const char* label, const char* option)
 {
     SetupControl c;
-    c.kind = SetupControlKind::flag_bit;
+    c.kind = kind;
     c.label = label;
     c.option = option;
+    return c;
+}
+
+SetupControl flag(const char* label, const char* option, std::uint8_t S::*m, int bit)
+{
+    SetupControl c = control(SetupControlKind::flag_bit, label, option);
     c.byte = m;
     c.bit = bit;
     return c;
@@ -27,20 +34,14 @@ SetupControl flag(const char* label, const char* option, std::uint8_t S::*m, int
 
 SetupControl check(const char* label, const char* option, std::uint8_t S::*m)
 {
-    SetupControl c;
-    c.kind = SetupControlKind::check;
-    c.label = label;
-    c.option = option;
+    SetupControl c = control(SetupControlKind::check, label, option);
     c.byte = m;
     return c;
 }
 
 SetupControl list(const char* label, const char* option, std::uint8_t S::*m, Entries entries)
 {
-    SetupControl c;
-    c.kind = SetupControlKind::list;
-    c.label = label;
-    c.option = option;
+    SetupControl c = control(SetupControlKind::list, label, option);
     c.byte = m;
     c.entries = std::move(entries);
     return c;
@@ -55,10 +56,7 @@ SetupControl radio(const char* label, const char* option, std::uint8_t S::*m, En
 
 SetupControl number(const char* label, const char* option, std::uint8_t S::*m, NumberFieldSpec spec)
 {
-    SetupControl c;
-    c.kind = SetupControlKind::number;
-    c.label = label;
-    c.option = option;
+    SetupControl c = control(SetupControlKind::number, label, option);
     c.byte = m;
     c.number = spec;
     return c;
@@ -69,10 +67,7 @@ enum class Notation { none, normalised, with_menu };
 SetupControl text(const char* label, const char* option, std::string S::*m, std::size_t max_chars,
                   SetupTextForm form, Notation notation)
 {
-    SetupControl c;
-    c.kind = SetupControlKind::text;
-    c.label = label;
-    c.option = option;
+    SetupControl c = control(SetupControlKind::text, label, option);
     c.text = m;
     c.max_chars = max_chars;
     c.form = form;
