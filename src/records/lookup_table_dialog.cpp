@@ -5,16 +5,15 @@
 #include "program/qt_notation_edit.h"
 #include "records/lookup_definition.h"
 #include "records/lookup_dialog_state.h"
+#include "records/qt_lookup_error_group.h"
 #include "shell/qt_dialog_buttons.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -114,19 +113,11 @@ LookupTableDialog::LookupTableDialog(QWidget* parent) : QDialog(parent)
     table_layout->addLayout(buttons);
     layout->addWidget(table);
 
-    auto* error = new QGroupBox("Error Message Display", this);
-    auto* error_layout = new QGridLayout(error);
-    error_lines_ = new LcdLines(2, false, error);
-    error_lines_->setObjectName("error_preview");
-    error_layout->addWidget(error_lines_, 0, 0, 1, 2, Qt::AlignHCenter);
-    auto* message_label = new QLabel("Error Message", error);
-    message_ = new QLineEdit(error);
-    message_->setObjectName("error_message");
-    message_label->setBuddy(message_);
-    error_layout->addWidget(message_label, 1, 0);
-    error_layout->addWidget(message_, 1, 1);
+    const LookupErrorGroup error = make_lookup_error_group(this);
+    error_lines_ = error.preview;
+    message_ = error.message;
     message_field_ = notation_->attach(message_, static_cast<int>(lookup_message_max_length));
-    layout->addWidget(error);
+    layout->addWidget(error.box);
 
     const auto [ok, cancel] = make_ok_cancel_buttons(this, CancelAutoDefault::off);
     add_button_row(layout, {ok, cancel});
