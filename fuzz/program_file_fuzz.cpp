@@ -2,31 +2,15 @@
 // one of the reader's answers and leave the model within its limits, and a
 // program that loaded must save and load again to the same bytes.
 
+#include "fuzz_files.h"
 #include "platform/temp_file.h"
 #include "program/program_file.h"
 #include "program/program_model.h"
 
 #include <cstdint>
 #include <string>
-#include <unistd.h>
 
 namespace {
-
-// Stands in for the library's member chooser: hands the file itself back as
-// a copy, so the reader also meets a member whose byte count is wrong.
-int copy_as_member(const std::string& file_name, std::string& member_path)
-{
-    const auto bytes = kovra::read_whole_file(file_name);
-    auto member = kovra::TempFile::create();
-    if (!bytes || !member)
-        return 0;
-    member->close();
-    member->keep();
-    if (!kovra::write_file_atomically(member->path(), *bytes))
-        return 0;
-    member_path = member->path();
-    return 1;
-}
 
 bool model_within_limits()
 {
@@ -51,17 +35,16 @@ bool model_within_limits()
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     using namespace kovra;
-    auto tmp = TempFile::create();
+    const auto tmp = fuzz::input_file(data, size);
     if (!tmp)
         return 0;
-    if (size && ::write(tmp->fd(), data, size) != static_cast<ssize_t>(size))
-        return 0;
-    tmp->close();
 
     program = PROGRAM_STATE{};
     init_programming();
+    // The library's member chooser hands the file itself back as a copy, so
+    // the reader also meets a member whose byte count is wrong.
     program.choose_library_member = [](void*, const std::string& file, std::string& member) {
-        return copy_as_member(file, member);
+        return fuzz::copy_to_temp(file, member);
     };
     const int result = open_program_file(tmp->path());
     if (result != 1 && result != 0 && result != -1)

@@ -2,6 +2,7 @@
 // of the reader's answers, leave texts within their capacities, and a setup
 // that loaded must save and load again to the same values.
 
+#include "fuzz_files.h"
 #include "platform/prompts.h"
 #include "platform/temp_file.h"
 #include "setup/setup_file.h"
@@ -9,7 +10,6 @@
 
 #include <cstdint>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
@@ -17,16 +17,8 @@ namespace {
 // as a copy, so the reader also meets data whose byte count is wrong.
 int copy_as_member(std::string& path)
 {
-    const auto bytes = kovra::read_whole_file(path);
-    auto member = kovra::TempFile::create();
-    if (!bytes || !member)
-        return 0;
-    member->close();
-    member->keep();
-    if (!kovra::write_file_atomically(member->path(), *bytes))
-        return 0;
-    path = member->path();
-    return 1;
+    const std::string library = path;
+    return kovra::fuzz::copy_to_temp(library, path);
 }
 
 bool texts_within_capacity()
@@ -41,12 +33,9 @@ bool texts_within_capacity()
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    auto tmp = kovra::TempFile::create();
+    const auto tmp = kovra::fuzz::input_file(data, size);
     if (!tmp)
         return 0;
-    if (size && ::write(tmp->fd(), data, size) != static_cast<ssize_t>(size))
-        return 0;
-    tmp->close();
 
     kovra::reset_setups();
     kovra::setup_hooks = kovra::SETUP_HOOKS{};
