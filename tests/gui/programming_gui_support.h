@@ -3,6 +3,7 @@
 // program and settings, finding controls, typing and choosing as the user
 // does, and answering the modal dialogs the windows open.
 
+#include "gui_test_helpers.h"
 #include "program/field_definition_dialog.h"
 #include "program/field_editor.h"
 #include "program/program_model.h"
@@ -39,8 +40,7 @@ protected:
     }
     void TearDown() override
     {
-        while (QWidget* w = QApplication::activeModalWidget())
-            w->close();
+        close_modals();
         reset();
     }
     static void reset()
@@ -57,13 +57,6 @@ protected:
     ScriptedPrompts prompts;
     ScriptedFileDialogs dialogs;
 };
-
-template <class T> T* child(QWidget* w, const char* name)
-{
-    T* c = w ? w->findChild<T*>(name) : nullptr;
-    EXPECT_NE(c, nullptr) << name;
-    return c;
-}
 
 // A control of the Field Definition dialog.
 template <class T> T* control(FieldDefinitionDialog* d, FieldControl c)
@@ -105,21 +98,6 @@ inline void enter(QWidget* w)
 {
     QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
     QApplication::sendEvent(w, &in);
-}
-
-// Runs body once the next modal window is up; fails when none comes.
-inline void when_modal(std::function<void(QWidget*)> body, int tries = 200)
-{
-    QTimer::singleShot(5, [body, tries] {
-        if (QWidget* w = QApplication::activeModalWidget()) {
-            body(w);
-            return;
-        }
-        if (tries > 0)
-            when_modal(body, tries - 1);
-        else
-            ADD_FAILURE() << "no modal window appeared";
-    });
 }
 
 // Runs body once a modal window of that object name is up.
