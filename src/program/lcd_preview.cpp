@@ -146,30 +146,37 @@ char upper(char c)
     return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
+// How many characters a stamp command letter (either case) puts in the
+// stamp; 0 for any other character, which stands for itself.
+std::size_t stamp_width(char c)
+{
+    switch (upper(c)) {
+    case 'M':
+    case 'D':
+    case 'H':
+    case 'I':
+    case 'S':
+        return 2;
+    case 'Y':
+        return 4;
+    case 'W':
+        return 1;
+    default:
+        return 0;
+    }
+}
+
 } // namespace
 
 std::string update_stamp_inputmask(const std::string& prompt_notation)
 {
     std::string mask;
     for (char c : translate_string_to_hex(prompt_notation)) {
-        switch (upper(c)) {
-        case 'M':
-        case 'D':
-        case 'H':
-        case 'I':
-        case 'S':
-            mask += "AA";
-            break;
-        case 'Y':
-            mask += "AAAA";
-            break;
-        case 'W':
-            mask += 'A';
-            break;
-        default:
+        const std::size_t width = stamp_width(c);
+        if (width > 0)
+            mask.append(width, 'A');
+        else
             mask += 'I';
-            break;
-        }
         if (mask.size() >= stamp_text_max_length)
             break;
     }
@@ -188,26 +195,10 @@ std::string update_stamp_displaypattern(const std::string& prompt_notation)
         return true;
     };
     for (char c : translate_string_to_hex(prompt_notation)) {
-        std::string piece;
-        switch (upper(c)) {
-        case 'M':
-        case 'D':
-        case 'H':
-        case 'I':
-        case 'S':
-            piece = "__";
-            break;
-        case 'Y':
-            piece = "____";
-            break;
-        case 'W':
-            piece = "_";
-            break;
-        default:
-            // The box shows notation: a slash as "//", a key code as /xx.
-            piece = translate_hex_to_string(std::string(1, c));
-            break;
-        }
+        const std::size_t width = stamp_width(c);
+        // The box shows notation: a slash as "//", a key code as /xx.
+        const std::string piece =
+            width > 0 ? std::string(width, '_') : translate_hex_to_string(std::string(1, c));
         // Underscores may be cut anywhere; a notation sequence only whole.
         if (piece[0] == '_' && pattern.size() + piece.size() > stamp_text_max_length) {
             pattern.append(stamp_text_max_length - pattern.size(), '_');
