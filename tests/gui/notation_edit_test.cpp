@@ -1,3 +1,4 @@
+#include "gui_test_helpers.h"
 #include "program/qt_notation_edit.h"
 #include "program/special_char_dialog.h"
 
@@ -33,19 +34,10 @@ void close_modals()
         w->close();
 }
 
-// Closing a main window asks the application to quit; an earlier test may
-// have done so, and until the application's own loop has run once every
-// modal loop returns at once. Running that loop empty clears it.
-void clear_pending_quit()
-{
-    QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
-    QCoreApplication::exec();
-}
-
 // Runs body once a widget that test accepts is up (modal or popup).
 void when_up(std::function<QWidget*()> find, std::function<void(QWidget*)> body)
 {
-    clear_pending_quit();
+    test::clear_pending_quit();
     auto attempt = std::make_shared<std::function<void(int)>>();
     *attempt = [find, body, attempt](int tries) {
         if (QWidget* w = find()) {

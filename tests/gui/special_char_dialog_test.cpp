@@ -1,3 +1,4 @@
+#include "gui_test_helpers.h"
 #include "program/special_char_dialog.h"
 #include "support/scripted_prompts.h"
 
@@ -17,36 +18,21 @@
 namespace kovra {
 namespace {
 
-void close_modals()
-{
-    while (QWidget* w = QApplication::activeModalWidget())
-        w->close();
-}
-
-// Closing a main window asks the application to quit; an earlier test may
-// have done so, and until the application's own loop has run once every
-// modal loop returns at once. Running that loop empty clears it.
-void clear_pending_quit()
-{
-    QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
-    QCoreApplication::exec();
-}
-
 // Runs body on the Special ASCII Characters dialog once it is up.
 void when_dialog_up(std::function<void(SpecialCharDialog*)> body)
 {
-    clear_pending_quit();
+    test::clear_pending_quit();
     auto attempt = std::make_shared<std::function<void(int)>>();
     *attempt = [body, attempt](int tries) {
         auto* d = qobject_cast<SpecialCharDialog*>(QApplication::activeModalWidget());
         if (d) {
             body(d);
-            close_modals();
+            test::close_modals();
         } else if (tries > 0) {
             QTimer::singleShot(10, [attempt, tries] { (*attempt)(tries - 1); });
         } else {
             ADD_FAILURE() << "the dialog did not appear";
-            close_modals();
+            test::close_modals();
         }
     };
     QTimer::singleShot(0, [attempt] { (*attempt)(100); });
