@@ -27,9 +27,12 @@ void empty_model()
 
 void boxes_into_model(const ProgramBoxes& boxes)
 {
+    // The boxes already keep typing within their limit; a text read from a
+    // file is shown whole (its notation may be longer than the limit) and
+    // is taken whole, so that saving it untouched does not cut its end.
     PROGRAM_HEADER& h = program.program_header;
-    h.sof_text_handle = translate_string_to_hex(boxes.sof_text.substr(0, sof_eof_max_length));
-    h.eof_text_handle = translate_string_to_hex(boxes.eof_text.substr(0, sof_eof_max_length));
+    h.sof_text_handle = translate_string_to_hex(boxes.sof_text);
+    h.eof_text_handle = translate_string_to_hex(boxes.eof_text);
     h.sof_delay = number_box_byte(boxes.sof_delay);
     h.eof_delay = number_box_byte(boxes.eof_delay);
 }

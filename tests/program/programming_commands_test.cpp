@@ -122,6 +122,23 @@ TEST_F(ProgrammingCommandsTest, CancelledSaveChangesNothing)
     EXPECT_TRUE(program.program_header.sof_text_handle.empty());
 }
 
+TEST_F(ProgrammingCommandsTest, SaveKeepsAStartTextWhoseNotationIsLongerThanTheBox)
+{
+    // 100 carriage returns read from a file are shown whole as 300
+    // characters of notation; saving them untouched must not cut them.
+    test::add_default_field();
+    const std::string codes(100, '\r');
+    std::string shown;
+    for (int i = 0; i < 100; ++i)
+        shown += "/0D";
+    ProgramBoxes long_boxes{shown, shown + "X", "0", "0"};
+    dialogs.answer(dir.file("LONG"));
+    std::string title = "Programming (LONG)";
+    ASSERT_TRUE(programming_save(title, long_boxes));
+    EXPECT_EQ(program.program_header.sof_text_handle, codes);
+    EXPECT_EQ(program.program_header.eof_text_handle, codes + "X");
+}
+
 TEST_F(ProgrammingCommandsTest, OpenReadsAProgramAndRemembersTheFolder)
 {
     const std::string path = save_two_field_program("TWO.pgk");
