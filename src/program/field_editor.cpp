@@ -248,6 +248,8 @@ void apply_input_type_chosen(FieldEditorView& view)
         // relies on header fields coming first.
         enable_all_fielddefprog(view);
         view[C::header_input].enabled = header_input_allowed();
+        // The first field always starts a screen, as showing it says.
+        view[C::new_screen].enabled = program.fields.previous(program.current_field) != nullptr;
         view[C::barcode_auto_advance].enabled = !view[C::barcode_append].checked;
         if (type == INPUT_YES_NO)
             set_enabled(view, {C::input_max, C::input_min, C::auto_advance}, false);

@@ -85,6 +85,35 @@ TEST_F(FieldEditorTest, TheFirstFieldAlwaysStartsAScreen)
     EXPECT_TRUE(view[C::new_screen].enabled);
 }
 
+// Choosing a type that opens every option control again must not open New
+// Screen on the first field: it would let the first field be stored
+// without the bit.
+TEST_F(FieldEditorTest, TheFirstFieldKeepsNewScreenWhateverTypeIsChosen)
+{
+    for (int type : {0, 2, 4}) { // Data, Yes/No, No Edit
+        test::reset_program();
+        test::add_default_field().bit_values1 &= static_cast<std::uint8_t>(~BV1_NEW_SCREEN);
+        test::add_default_field();
+        view = FieldEditorView{};
+        show(1);
+        view[C::input_type].index = 1; // Stamp first, then back
+        fielddef_input_type_selected(view);
+        view[C::input_type].index = type;
+        fielddef_input_type_selected(view);
+        EXPECT_TRUE(view[C::new_screen].checked) << type;
+        EXPECT_FALSE(view[C::new_screen].enabled) << type;
+        save_fielddefproc(view, field(1));
+        EXPECT_TRUE(field(1).bit_values1 & BV1_NEW_SCREEN) << type;
+
+        // Not on a later field, where New Screen is the user's choice.
+        view = FieldEditorView{};
+        show(2);
+        view[C::input_type].index = type;
+        fielddef_input_type_selected(view);
+        EXPECT_TRUE(view[C::new_screen].enabled) << type;
+    }
+}
+
 TEST_F(FieldEditorTest, HeaderInputIsOfferedOnlyWhereHeadersComeFirst)
 {
     struct Case {
