@@ -321,9 +321,10 @@ LOOKUP_FILE_FORM lookup_file_form_from_definition(const std::string& definition)
 
 namespace {
 
-// A row box is written as typed when it holds a number, else as 1; the
-// checks judge the value that is written, so that a confirmed definition
-// never holds a start row beyond its end row.
+// A row box is written as typed when it holds a number, else as 1. The
+// checks read an empty box as 0, and judge the value that is written as
+// well, so that a confirmed definition never holds a start row beyond its
+// end row (an empty start and an end of 0 would be written as 1 to 0).
 unsigned row_value(const std::string& text)
 {
     return all_digits(text) ? lookup_number_value(text) : 1;
@@ -360,11 +361,11 @@ LookupRefusalText lookup_file_refusal_text(LookupFileRefusal refusal)
 
 LookupFileRefusal check_lookup_file_form(const LOOKUP_FILE_FORM& form)
 {
-    const unsigned start = row_value(form.start_row);
-    const unsigned end = row_value(form.end_row);
+    const unsigned start = lookup_number_value(form.start_row);
+    const unsigned end = lookup_number_value(form.end_row);
     if (start >= 4 || end >= 4)
         return LookupFileRefusal::row_above_3;
-    if (start > end)
+    if (start > end || row_value(form.start_row) > row_value(form.end_row))
         return LookupFileRefusal::start_row_above_end;
     if (lookup_number_value(form.target_field) > 99)
         return LookupFileRefusal::target_above_99;

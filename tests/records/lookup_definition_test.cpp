@@ -388,11 +388,15 @@ INSTANTIATE_TEST_SUITE_P(
                       CheckCase{"0", "0", "100", true, LookupFileRefusal::target_above_99},
                       CheckCase{"1", "1", "", true, LookupFileRefusal::target_field_not_given},
                       CheckCase{"1", "1", "0", true, LookupFileRefusal::none},
-                      // Empty rows are written as 1 and judged as 1, so a
-                      // start left empty is beyond an end row of 0.
+                      // An empty row reads as 0, and is also judged as the 1
+                      // written for it: a start left empty is beyond an end
+                      // row of 0, and a start of 1 beyond an empty end.
                       CheckCase{"", "", "", false, LookupFileRefusal::none},
                       CheckCase{"", "0", "", false, LookupFileRefusal::start_row_above_end},
-                      CheckCase{"0", "", "", false, LookupFileRefusal::none}));
+                      CheckCase{"0", "", "", false, LookupFileRefusal::none},
+                      CheckCase{"", "3", "", false, LookupFileRefusal::none},
+                      CheckCase{"1", "", "", false, LookupFileRefusal::start_row_above_end},
+                      CheckCase{"3", "", "", false, LookupFileRefusal::start_row_above_end}));
 
 TEST(FileCheck, MessagesAndCaptions)
 {
