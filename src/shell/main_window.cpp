@@ -111,8 +111,14 @@ void MainWindow::dispatch(int command)
 {
     emit command_dispatched(command);
     const auto it = handlers().find(command);
-    if (it == handlers().end())
+    if (it == handlers().end()) {
+        // A command-line file for a send or receive window that does not
+        // exist yet waits for nobody; left waiting, the programming window
+        // would later take it as the program to open.
+        if (command == cmd_send_file || command == cmd_receive_file)
+            shell.command_line_options_flag = 0;
         return;
+    }
     // Copy: a handler may register others while it runs.
     const Handler handler = it->second;
     handler(*this);

@@ -168,5 +168,25 @@ TEST(MainWindowGui, SendFromTheCommandLineEndsTheProgramAfterItsWindow)
     register_all_commands();
 }
 
+// A file named with -S= or -R= while no window takes it must not stay waiting:
+// the next window that reads the flag (the programming window) would take the
+// file to send as the program to open.
+TEST(MainWindowGui, CommandLineFileForAWindowThatIsNotThereIsDropped)
+{
+    test::FreshSettings fresh;
+    register_all_commands();
+    MainWindow w;
+    w.show();
+    for (int command : {cmd_send_file, cmd_receive_file}) {
+        ASSERT_FALSE(MainWindow::has_handler(command));
+        shell.command_line_options_flag = 1;
+        shell.command_line_string = "/tmp/ORDERS.DAT";
+        w.dispatch(command);
+        EXPECT_EQ(shell.command_line_options_flag, 0) << command;
+    }
+    QApplication::processEvents();
+    EXPECT_TRUE(w.isVisible()); // the program goes on
+}
+
 } // namespace
 } // namespace kovra
