@@ -32,6 +32,12 @@ int setup_info(const std::string& path)
         error(path + ": not a setup file");
         return exit_invalid;
     }
+    // Open Setup refuses such a file, so it is no setup file here either.
+    SETUP_OPTIONS body;
+    if (!read_setup_body(*bytes, body)) {
+        error(path + ": not a valid setup file: too short for its 68 options");
+        return exit_invalid;
+    }
     const std::uint32_t L = read_be32(bytes->data());
     const bool valid = isvalid_checksum(*bytes, checksum_whole_file);
     std::string text = "kind: setup\n";

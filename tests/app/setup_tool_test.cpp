@@ -72,6 +72,20 @@ TEST_F(SetupTool, InfoTellsKindSizeAndChecksum)
     EXPECT_NE(r.out.find("zero padding: 40 bytes"), std::string::npos);
 }
 
+TEST_F(SetupTool, InfoRefusesWhatTheProgramCannotRead)
+{
+    // Kind "S", the size its byte count names and a sound checksum, yet too
+    // short for the 68 options: Open Setup refuses it, so info must not call
+    // it a sound setup file.
+    std::vector<std::uint8_t> file = {0, 0, 0, 10, 'S', 1, 31, 31, 6, 1};
+    append_checksum(file, checksum_whole_file);
+    dir_.write("SHORT.CFK", std::string(file.begin(), file.end()));
+    const auto r = run_command(tool("info " + q("SHORT.CFK")));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out.find("checksum: valid"), std::string::npos) << r.out;
+    EXPECT_NE(r.err.find("too short"), std::string::npos) << r.err;
+}
+
 TEST_F(SetupTool, DumpShowsEveryOptionByNameAndTextsInTheNotation)
 {
     // Start and end texts are bytes in the file and come out in the notation;
