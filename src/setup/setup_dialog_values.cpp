@@ -15,6 +15,22 @@ int selection(const SetupControl& c, std::uint8_t value)
     return value < c.entries.size() ? value : -1;
 }
 
+// The longest start of a notation text that fits in cap characters and ends
+// between two of its characters, never inside a "/XX" or "//".
+std::size_t notation_cut(const std::string& text, std::size_t cap)
+{
+    std::size_t end = 0;
+    while (end < text.size()) {
+        std::size_t next = end + 1;
+        if (text[end] == '/')
+            next = end + (end + 1 < text.size() && text[end + 1] == '/' ? 2 : 3);
+        if (next > cap)
+            break;
+        end = next;
+    }
+    return std::min(end, text.size());
+}
+
 std::string stored_text(const SetupControl& c, const std::string& shown)
 {
     // A field cannot hold a zero byte, and the file ends a text at one.
@@ -22,8 +38,10 @@ std::string stored_text(const SetupControl& c, const std::string& shown)
     std::string bytes =
         c.form == SetupTextForm::decoded ? translate_string_to_hex(typed) : std::move(typed);
     const std::size_t cap = text_capacity(c);
+    // Normalising can lengthen a full field (a byte above 127 typed as one
+    // character becomes three), so the cut may fall inside a sequence.
     if (bytes.size() > cap)
-        bytes.resize(cap);
+        bytes.resize(c.form == SetupTextForm::notation ? notation_cut(bytes, cap) : cap);
     return bytes;
 }
 

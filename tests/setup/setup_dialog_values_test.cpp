@@ -205,6 +205,41 @@ TEST(SetupDialogValues, StartTextIsStoredDecodedAndPreambleAsTyped)
     EXPECT_EQ(s.POSTAMBLEB, "a//b");
 }
 
+TEST(SetupDialogValues, NotationTextOverItsCapacityIsCutBetweenCharacters)
+{
+    // Leaving a field normalises it, and a typed byte above 127 becomes three
+    // characters ("é" is /E9), so a full field can show more than the setup
+    // holds. The cut must not leave half a "/E9" or "//" in the setup.
+    const std::string a31(31, 'A');
+    const std::string a98(98, 'A');
+    const struct {
+        const char* label;
+        int command;
+        std::string shown;
+        std::string stored;
+    } cases[] = {
+        {"Preamble:", cmd_preamble_postamble, a31 + "/E9", a31},
+        {"Preamble:", cmd_preamble_postamble, a31 + "//", a31},
+        {"Postamble:", cmd_preamble_postamble, "AB" + std::string(10, '/') + "/E9/0D/0A/0D",
+         "AB" + std::string(10, '/') + "/E9/0D/0A/0D"},
+        {"Postamble:", cmd_preamble_postamble, std::string(30, 'B') + "/0D/0A",
+         std::string(30, 'B')},
+        {"Preamble:", cmd_preamble_postamble, std::string(29, 'C') + "/0D/0A",
+         std::string(29, 'C') + "/0D"},
+        {"Modem Init:", cmd_portable_communications, a98 + "/E9", a98},
+        {"Modem Init:", cmd_portable_communications, a98 + "X/E9", a98 + "X"},
+    };
+    for (const auto& c : cases) {
+        SETUP_OPTIONS s;
+        const SetupDialogSpec& d = dialog(c.command);
+        std::vector<ControlValue> v = shown_values(d, s);
+        const std::size_t i = index_of(d, c.label);
+        v[i].text = c.shown;
+        store_values(d, v, s);
+        EXPECT_EQ(s.*d.controls[i].text, c.stored) << c.label << " " << c.shown;
+    }
+}
+
 TEST(SetupDialogValues, LongStartTextSurvivesOpeningAndOk)
 {
     // 250 special bytes show as 750 characters of notation: the field must
