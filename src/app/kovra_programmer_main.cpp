@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QThread>
 #include <QTimer>
 
 #include <cstdio>
@@ -72,7 +73,13 @@ int main(int argc, char** argv)
     if (ask_running_copy_to_come_forward(socket))
         return 0;
     SingleCopyServer single_copy;
-    single_copy.listen(socket);
+    if (!single_copy.listen(socket) && single_copy.other_copy_runs()) {
+        // A copy started at the same moment got there first; it may not be
+        // listening yet.
+        for (int i = 0; i < 30 && !ask_running_copy_to_come_forward(socket); ++i)
+            QThread::msleep(100);
+        return 0;
+    }
 
     register_all_commands();
     shell.tempstr = default_main_title();

@@ -1,11 +1,14 @@
 #include "shell/qt_single_copy.h"
 
 #include <QDir>
+#include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QStandardPaths>
 #include <QWidget>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 namespace kovra {
@@ -27,10 +30,12 @@ bool ask_running_copy_to_come_forward(const QString& socket_path)
     socket.write("raise\n");
     socket.flush();
     socket.waitForBytesWritten(500);
-    // Wait for the first copy's answer so we know it really is alive.
-    const bool answered = socket.waitForReadyRead(1500);
-    socket.disconnectFromServer();
-    return answered;
+    // The first copy answers once it has come forward. One that is busy for
+    // a while (a long read, a fixed pause) answers late, but it runs: only a
+    // connection it closed (it was just ending) lets this copy start.
+    if (socket.waitForReadyRead(1500))
+        return true;
+    return socket.state() == QLocalSocket::ConnectedState;
 }
 
 SingleCopyServer::SingleCopyServer(QObject* parent)
@@ -40,12 +45,36 @@ SingleCopyServer::SingleCopyServer(QObject* parent)
     connect(server_, &QLocalServer::newConnection, this, &SingleCopyServer::on_connection);
 }
 
+SingleCopyServer::~SingleCopyServer()
+{
+    if (lock_fd_ >= 0)
+        ::close(lock_fd_);
+}
+
 bool SingleCopyServer::listen(const QString& socket_path)
 {
-    if (server_->listen(socket_path))
-        return true;
-    // A socket left behind by a copy that was killed: nobody answered on it
-    // (we asked before), so it can go.
+    // The lock decides which copy is the first, also between copies started
+    // at the same moment; the system drops it when its holder ends, killed
+    // or not.
+    const QByteArray lock_path = QFile::encodeName(socket_path + ".lock");
+    lock_fd_ = ::open(lock_path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (lock_fd_ >= 0) {
+        if (::flock(lock_fd_, LOCK_EX | LOCK_NB) != 0) {
+            other_copy_ = true;
+            return false;
+        }
+    } else {
+        // No lock to be had: at least leave a live socket alone. (With an
+        // access option Qt binds beside the name and renames over it, so
+        // listening would silently replace it.)
+        QLocalSocket probe;
+        probe.connectToServer(socket_path);
+        if (probe.waitForConnected(500)) {
+            other_copy_ = true;
+            return false;
+        }
+    }
+    // A socket file still there was left by a copy that was killed.
     QLocalServer::removeServer(socket_path);
     return server_->listen(socket_path);
 }

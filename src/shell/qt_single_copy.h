@@ -14,16 +14,21 @@ namespace kovra {
 // The socket path for this user.
 QString single_copy_socket_path();
 
-// True when another copy answered and was asked to come forward.
+// True when another copy runs: it was asked to come forward, and answered
+// or is still holding the connection open (busy).
 bool ask_running_copy_to_come_forward(const QString& socket_path);
 
 class SingleCopyServer : public QObject {
     Q_OBJECT
 public:
     explicit SingleCopyServer(QObject* parent = nullptr);
-    // Starts listening; false when the socket cannot be made (the program
-    // then runs without the single-copy guard).
+    ~SingleCopyServer() override;
+    // Takes the per-user lock beside the socket and starts listening. False
+    // when another copy holds the lock (other_copy_runs()), or when the
+    // socket cannot be made (the program then runs without the guard). A
+    // socket file left by a killed copy is replaced.
     bool listen(const QString& socket_path);
+    bool other_copy_runs() const { return other_copy_; }
     // The window to restore and raise when a second copy starts.
     void set_window(QWidget* w) { window_ = w; }
 
@@ -34,6 +39,8 @@ private:
     void on_connection();
     QLocalServer* server_;
     QWidget* window_ = nullptr;
+    int lock_fd_ = -1;
+    bool other_copy_ = false;
 };
 
 } // namespace kovra

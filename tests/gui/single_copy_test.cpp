@@ -3,11 +3,13 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QSignalSpy>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <memory>
 #include <thread>
 
 namespace kovra {
@@ -53,6 +55,42 @@ TEST(SingleCopy, SocketLeftByAKilledCopyIsTakenOver)
     SingleCopyServer server;
     EXPECT_TRUE(server.listen(QString::fromStdString(path)));
     EXPECT_TRUE(second_start(QString::fromStdString(path)));
+}
+
+// A first copy that is busy (a long read, a fixed pause) cannot answer at
+// once; it still runs, so the second start must end all the same.
+TEST(SingleCopy, BusyFirstCopyStillStopsTheSecond)
+{
+    test::TempDir dir;
+    const QString socket = QString::fromStdString(dir.file("busy.sock"));
+    SingleCopyServer server;
+    ASSERT_TRUE(server.listen(socket));
+    // Asked from this thread, the server gets no chance to answer.
+    EXPECT_TRUE(ask_running_copy_to_come_forward(socket));
+}
+
+// Two copies started together both find nobody and both try to listen; the
+// later one must not take the socket away from the one that runs.
+TEST(SingleCopy, LiveSocketIsNotTakenOver)
+{
+    test::TempDir dir;
+    const QString socket = QString::fromStdString(dir.file("live.sock"));
+    QWidget window;
+    auto first = std::make_unique<SingleCopyServer>();
+    first->set_window(&window);
+    ASSERT_TRUE(first->listen(socket));
+    SingleCopyServer second;
+    EXPECT_FALSE(second.listen(socket));
+    EXPECT_TRUE(second.other_copy_runs());
+    QSignalSpy forward(first.get(), &SingleCopyServer::came_forward);
+    EXPECT_TRUE(second_start(socket));
+    EXPECT_EQ(forward.count(), 1);
+
+    // Once the first copy has ended, the next start is the first again.
+    first.reset();
+    SingleCopyServer third;
+    EXPECT_TRUE(third.listen(socket));
+    EXPECT_FALSE(third.other_copy_runs());
 }
 
 } // namespace
