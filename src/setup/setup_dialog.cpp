@@ -281,8 +281,14 @@ bool SetupDialog::eventFilter(QObject* watched, QEvent* event)
         if (auto* edit = qobject_cast<QLineEdit*>(watched)) {
             const std::string now = field_text_to_bytes(edit->text());
             const std::string normal = normalise_notation(now);
-            if (normal != now)
+            if (normal != now) {
+                // Normalising can lengthen the text ("é" becomes /E9); the
+                // field shows it whole, as it shows a long stored text.
+                const int length = static_cast<int>(normal.size());
+                if (edit->maxLength() < length)
+                    edit->setMaxLength(length);
                 edit->setText(bytes_to_field_text(normal));
+            }
         }
     }
     return QDialog::eventFilter(watched, event);

@@ -275,6 +275,30 @@ TEST_F(SetupDialogs, NotationFieldsAreNormalisedWhenTheyLoseTheFocus)
     EXPECT_EQ(setup.POSTAMBLEB, "/0D/0A");
 }
 
+TEST_F(SetupDialogs, FullNotationFieldShowsItsNormalisedTextWhole)
+{
+    // "é" typed into the last place of a full field becomes /E9 on leaving
+    // it: the field shows all three characters, and OK stores whole
+    // characters only.
+    auto comms = open(cmd_portable_communications);
+    QLineEdit* init = find<QLineEdit>(comms.get(), "MODEMINIT");
+    init->clear();
+    init->insert(QString(98, 'A') + QChar(0xE9));
+    ASSERT_EQ(init->text().size(), 99);
+    leave_field(init);
+    EXPECT_EQ(init->text().toStdString(), std::string(98, 'A') + "/E9");
+    click(comms.get(), "ok");
+    EXPECT_EQ(setup.MODEMINIT, std::string(98, 'A'));
+
+    auto amble = open(cmd_preamble_postamble);
+    QLineEdit* pre = find<QLineEdit>(amble.get(), "PREAMBLEB");
+    pre->insert(QString(31, 'B') + QChar(0xE9));
+    leave_field(pre);
+    EXPECT_EQ(pre->text().toStdString(), std::string(31, 'B') + "/E9");
+    click(amble.get(), "ok");
+    EXPECT_EQ(setup.PREAMBLEB, std::string(31, 'B'));
+}
+
 TEST_F(SetupDialogs, SpecialCharacterMenuBelongsToTheFourNotationTexts)
 {
     auto comms = open(cmd_portable_communications);
