@@ -149,7 +149,10 @@ int open_program_file(void* owner, const std::string& file_name)
         const int chosen = program.choose_library_member(owner, file_name, member_path);
         if (chosen != 1)
             return chosen;
-        member.path = member_path;
+        // Only a copy the chooser made is removed afterwards, never the
+        // offered file itself.
+        if (member_path != file_name)
+            member.path = member_path;
         file = read_whole_file(member_path);
         if (!file) {
             prompts().message_box("Cannot Open Program File!", open_caption, Icon::Exclamation,

@@ -180,6 +180,15 @@ TEST_F(ProgramFile, ChosenLibraryMemberIsReadAndItsCopyRemoved)
     };
     EXPECT_EQ(open_bytes(lib, "TWO.LBK"), 0);
     EXPECT_FALSE(dir.exists("member.tmp"));
+
+    // A chooser that hands back the offered file itself made no temporary
+    // copy: the file is read, and the user's library stays.
+    program.choose_library_member = [&](void*, const std::string& file, std::string& path) {
+        path = file;
+        return 1;
+    };
+    EXPECT_EQ(open_bytes(lib, "TWO.LBK"), 1);
+    EXPECT_EQ(dir.read_bytes("TWO.LBK"), lib);
 }
 
 TEST_F(ProgramFile, UnknownKindWithWrongLengthGoesToTheOlderModelConversion)
