@@ -171,7 +171,22 @@ std::optional<FileDialogAnswer> run_dialog(const FileDialogRequest& r, bool save
     // The default working folder is created the first time a dialog uses it.
     if (!r.start_dir.empty() && r.start_dir == default_directory())
         make_directories(r.start_dir);
-    QFileDialog dialog(prompt_owner(), q(r.title), q(r.start_dir));
+    QFileDialog dialog(prompt_owner());
+    prepare_file_dialog(dialog, r, save);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    FileDialogAnswer a;
+    a.path = dialog.selectedFiles().front().toStdString();
+    a.filter_index = selected_filter_index(dialog, r);
+    return a;
+}
+
+} // namespace
+
+void prepare_file_dialog(QFileDialog& dialog, const FileDialogRequest& r, bool save)
+{
+    dialog.setWindowTitle(q(r.title));
+    dialog.setDirectory(q(r.start_dir));
     dialog.setOption(QFileDialog::DontUseNativeDialog, false);
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(
@@ -179,22 +194,31 @@ std::optional<FileDialogAnswer> run_dialog(const FileDialogRequest& r, bool save
              : (r.file_must_exist ? QFileDialog::ExistingFile : QFileDialog::AnyFile));
     if (!r.confirm_overwrite)
         dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
-    const QString filters = filter_string(r.filters);
-    dialog.setNameFilters(filters.split(";;"));
-    const QStringList list = filters.split(";;");
+    // The list shows each filter by its own description ("Kovra Setup
+    // Files(*.CFK)"), not followed by the patterns added for the other case.
+    dialog.setOption(QFileDialog::HideNameFilterDetails, true);
+    const QStringList list = filter_string(r.filters).split(";;");
+    dialog.setNameFilters(list);
     if (r.initial_filter >= 0 && r.initial_filter < list.size())
         dialog.selectNameFilter(list[r.initial_filter]);
     if (!r.initial_name.empty())
         dialog.selectFile(q(r.initial_name));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return std::nullopt;
-    FileDialogAnswer a;
-    a.path = dialog.selectedFiles().front().toStdString();
-    a.filter_index = static_cast<int>(list.indexOf(dialog.selectedNameFilter()));
-    return a;
 }
 
-} // namespace
+int selected_filter_index(const QFileDialog& dialog, const FileDialogRequest& r)
+{
+    // With the details hidden Qt reports the entry as it is shown, that is
+    // by its description alone.
+    const QString chosen = dialog.selectedNameFilter();
+    const QStringList list = dialog.nameFilters();
+    for (int i = 0; i < static_cast<int>(list.size()); ++i) {
+        if (list[i] == chosen)
+            return i;
+        if (i < static_cast<int>(r.filters.size()) && q(r.filters[i].description) == chosen)
+            return i;
+    }
+    return -1;
+}
 
 std::optional<FileDialogAnswer> QtFileDialogs::open_file(const FileDialogRequest& request)
 {

@@ -7,6 +7,7 @@
 
 #include <QPointer>
 
+class QFileDialog;
 class QLabel;
 class QProgressBar;
 class QWidget;
@@ -34,6 +35,13 @@ public:
     std::optional<FileDialogAnswer> open_file(const FileDialogRequest& request) override;
     std::optional<FileDialogAnswer> save_file(const FileDialogRequest& request) override;
 };
+
+// Sets a file dialog up as the request asks: title, starting folder, filters
+// (listed by their descriptions), the initial filter, the proposed name and
+// the overwrite question.
+void prepare_file_dialog(QFileDialog& dialog, const FileDialogRequest& request, bool save);
+// The position in request.filters of the filter chosen in the dialog, or -1.
+int selected_filter_index(const QFileDialog& dialog, const FileDialogRequest& request);
 
 // The window message boxes and dialogs belong to: the active modal window,
 // else the active window, else the main window.
