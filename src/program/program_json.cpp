@@ -72,7 +72,8 @@ struct OptionMember {
 const std::array<OptionMember, 7> option_numbers = {{
     {"field_compare", &GLOBAL_DATA_OPTIONS::field_compare, 65535},
     {"field_to_inc", &GLOBAL_DATA_OPTIONS::field_to_inc, 65535},
-    {"amount_to_inc", &GLOBAL_DATA_OPTIONS::amount_to_inc, 65535},
+    // Any amount an increment text of a file can read as, so its dump converts back.
+    {"amount_to_inc", &GLOBAL_DATA_OPTIONS::amount_to_inc, 4294967295u},
     {"mult_field_1", &GLOBAL_DATA_OPTIONS::mult_field_1, 65535},
     {"mult_field_2", &GLOBAL_DATA_OPTIONS::mult_field_2, 65535},
     {"mult_field_result", &GLOBAL_DATA_OPTIONS::mult_field_result, 65535},

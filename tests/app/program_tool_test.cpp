@@ -164,6 +164,16 @@ TEST_F(ProgramTool, DumpThenConvertGivesTheFileBackByteForByte)
     EXPECT_EQ(json_int(*options, "mult_field_operator", 0, 4), 3);
     EXPECT_TRUE(json->find("program_header")->find("name_bytes"));
     EXPECT_EQ(json_str(*json->find("program_header"), "sof_text_handle"), "/1B[S///00");
+
+    // An increment text beyond what the dialog takes (a file from elsewhere)
+    // is dumped as the amount it reads as, and that dump converts back.
+    program = PROGRAM_STATE{};
+    field();
+    FIELD_DEFINITION& counted = field();
+    counted.start_row = counted.end_row = 1;
+    program.data_options = {1, 2, 70000, false, 0, 0, 0, 1};
+    save("BIG.PGK");
+    expect_round_trip("BIG.PGK");
 }
 
 TEST_F(ProgramTool, PaddingIsNotedAndDroppedByConvert)
