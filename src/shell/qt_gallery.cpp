@@ -1,9 +1,12 @@
 #include "shell/qt_gallery.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace kovra {
 
@@ -11,12 +14,17 @@ QImage render_with_title(QWidget* window, const QString& title)
 {
     const QPixmap content = window->grab();
     const int strip = 24;
-    QImage image(content.width(), content.height() + strip, QImage::Format_ARGB32);
-    image.fill(QColor(40, 70, 130));
-    QPainter p(&image);
-    p.setPen(Qt::white);
     QFont f = QApplication::font();
     f.setBold(true);
+    // A narrow window (a menu) still shows its whole title: the picture is
+    // widened to it.
+    const int title_width = QFontMetrics(f).horizontalAdvance(title) + 12;
+    const int width = std::max(content.width(), title_width);
+    QImage image(width, content.height() + strip, QImage::Format_ARGB32);
+    image.fill(QColor(40, 70, 130));
+    QPainter p(&image);
+    p.fillRect(QRect(0, strip, width, content.height()), window->palette().color(QPalette::Window));
+    p.setPen(Qt::white);
     p.setFont(f);
     p.drawText(QRect(6, 0, image.width() - 12, strip), Qt::AlignVCenter | Qt::AlignLeft, title);
     p.drawPixmap(0, strip, content);
