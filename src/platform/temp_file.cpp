@@ -103,6 +103,10 @@ bool write_atomically(const std::string& target, const unsigned char* data, std:
     mode_t mode;
     struct stat st {};
     if (::stat(target.c_str(), &st) == 0) {
+        // A file the user may not write stays as it is, as writing it in
+        // place would: the rename would otherwise replace it regardless.
+        if (::access(target.c_str(), W_OK) != 0)
+            return false;
         mode = st.st_mode & 07777;
     } else {
         const mode_t mask = ::umask(0);

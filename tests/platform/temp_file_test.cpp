@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace kovra {
 namespace {
@@ -44,6 +45,17 @@ TEST(AtomicWrite, FailingTargetLeavesTheOldFile)
     // file goes away.
     EXPECT_FALSE(write_file_atomically(dir.file("keep"), std::string("x")));
     EXPECT_EQ(dir.read("keep/f.bin"), "precious");
+}
+
+TEST(AtomicWrite, ReadOnlyTargetIsLeftAlone)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root may write any file";
+    test::TempDir dir;
+    dir.write("ro.bin", "keep");
+    ::chmod(dir.file("ro.bin").c_str(), 0444);
+    EXPECT_FALSE(write_file_atomically(dir.file("ro.bin"), std::string("new")));
+    EXPECT_EQ(dir.read("ro.bin"), "keep");
 }
 
 } // namespace
