@@ -176,7 +176,11 @@ void read_mainwindow_size(QWidget* window)
 {
     const WindowSize s = read_mainwindow_size_values();
     const QPoint corner = window->pos();
-    window->resize(std::max(s.cx, 0), std::max(s.cy, 0));
+    // No smaller than the menu and toolbar need (a value without digits
+    // reads as 0), as the window would be anyway once shown; centring then
+    // works with the size the window really gets.
+    window->ensurePolished();
+    window->resize(QSize(s.cx, s.cy).expandedTo(window->minimumSizeHint()));
     window->move(corner);
 }
 

@@ -2,6 +2,7 @@
 #include "shell/about_dialog.h"
 #include "shell/commands.h"
 #include "shell/main_window.h"
+#include "shell/qt_center.h"
 #include "shell/shell_state.h"
 #include "support/scripted_prompts.h"
 #include "support/temp_dir.h"
@@ -166,6 +167,34 @@ TEST(MainWindowGui, SendFromTheCommandLineEndsTheProgramAfterItsWindow)
     QApplication::processEvents();
     EXPECT_EQ(spy.count(), 1);
     register_all_commands();
+}
+
+// CX and CY without digits read as 0. The window cannot be smaller than its
+// menu and toolbar need, and it is centred at the size it really gets: where
+// a window asked for that size from the start is centred.
+TEST(MainWindowGui, RememberedSizeTooSmallGivesTheSmallestWindowCentred)
+{
+    test::FreshSettings fresh;
+    register_all_commands();
+    const auto start = [&](const std::string& ini, MainWindow& w) {
+        fresh.set_ini_text(ini);
+        read_mainwindow_size(&w);
+        center_window(&w);
+        w.show();
+        QApplication::processEvents();
+    };
+    MainWindow tiny;
+    start("[MAIN_WINDOW]\nCX=junk\nCY=0\n", tiny);
+    const QSize least = tiny.minimumSizeHint();
+    EXPECT_GT(least.width(), 0);
+    EXPECT_EQ(tiny.size(), least);
+
+    MainWindow exact;
+    start("[MAIN_WINDOW]\nCX=" + std::to_string(least.width()) +
+              "\nCY=" + std::to_string(least.height()) + "\n",
+          exact);
+    EXPECT_EQ(exact.size(), least);
+    EXPECT_EQ(tiny.pos(), exact.pos()) << "not centred at its real size";
 }
 
 // A file named with -S= or -R= while no window takes it must not stay waiting:
