@@ -92,8 +92,25 @@ bool write_all(int fd, const unsigned char* data, std::size_t size)
     return true;
 }
 
-bool write_atomically(const std::string& target, const unsigned char* data, std::size_t size)
+// The file a link names, so that the rename replaces that file and the link
+// stays (a settings file kept elsewhere and linked into place).
+std::string resolve_link(const std::string& path)
 {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+        return path;
+    char* real = ::realpath(path.c_str(), nullptr);
+    if (!real)
+        return path;
+    std::string resolved = real;
+    std::free(real);
+    return resolved;
+}
+
+bool write_atomically(const std::string& link_or_target, const unsigned char* data,
+                      std::size_t size)
+{
+    const std::string target = resolve_link(link_or_target);
     std::string dir = directory_part(target);
     if (dir.empty())
         dir = ".";

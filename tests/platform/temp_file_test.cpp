@@ -58,5 +58,19 @@ TEST(AtomicWrite, ReadOnlyTargetIsLeftAlone)
     EXPECT_EQ(dir.read("ro.bin"), "keep");
 }
 
+// A settings file kept elsewhere and linked into place stays linked: the
+// file the link names gets the new content.
+TEST(AtomicWrite, LinkedTargetStaysALink)
+{
+    test::TempDir dir;
+    dir.write("kept/RURORO.INI", "old");
+    ASSERT_EQ(::symlink(dir.file("kept/RURORO.INI").c_str(), dir.file("link.ini").c_str()), 0);
+    ASSERT_TRUE(write_file_atomically(dir.file("link.ini"), std::string("new")));
+    struct stat st {};
+    ASSERT_EQ(::lstat(dir.file("link.ini").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    EXPECT_EQ(dir.read("kept/RURORO.INI"), "new");
+}
+
 } // namespace
 } // namespace kovra
