@@ -169,7 +169,11 @@ bool IniFile::write_string(const std::string& section, const std::string& key,
     const bool crlf = !lines.empty() && !lines.front().empty() && lines.front().back() == '\r';
     const std::string eol = crlf ? "\r" : "";
     const Found f = find(lines, section, key);
-    const std::string entry = key + "=" + value + eol;
+    // One line per key: a line break in the value (Linux folder names may
+    // hold one) would start keys and sections of its own. The value ends
+    // there.
+    const std::string one_line = value.substr(0, value.find_first_of("\r\n"));
+    const std::string entry = key + "=" + one_line + eol;
     if (f.key_line) {
         lines[*f.key_line] = entry;
     } else if (f.section) {

@@ -29,6 +29,7 @@ public:
                      unsigned default_value) const;
 
     // Sets key in section, adding the section and the key where missing.
+    // The value is written up to its first line break.
     // The file is replaced through a temporary file; false when it could not
     // be written, in which case it is left as it was.
     bool write_string(const std::string& section, const std::string& key,

@@ -94,6 +94,19 @@ TEST(IniFile, WritesKeepEverythingElse)
                                  "CX=437\n");
 }
 
+// Folder names on Linux may hold line breaks; a value written must stay one
+// line, or the rest of it would read as keys and sections of their own.
+TEST(IniFile, ValueWithALineBreakStaysOneLine)
+{
+    TempDir dir;
+    IniFile ini(dir.file("n.ini"));
+    ASSERT_TRUE(ini.write_string("DIRECT", "P_DIRECT", "/a\n[COMM]\nPORT=4"));
+    ASSERT_TRUE(ini.write_string("DIRECT", "D_DIRECT", "/b\r\nX=1"));
+    EXPECT_EQ(ini.get_int("COMM", "PORT", 1), 1u);
+    EXPECT_EQ(ini.get_string("DIRECT", "X", "none"), "none");
+    EXPECT_EQ(dir.read("n.ini"), "[DIRECT]\nP_DIRECT=/a\nD_DIRECT=/b\n");
+}
+
 TEST(IniFile, CreatesTheFileAndItsFolder)
 {
     TempDir dir;
