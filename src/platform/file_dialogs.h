@@ -47,4 +47,11 @@ std::string directory_part(const std::string& path);
 // The bare name and extension: everything after the last '/'.
 std::string bare_name(const std::string& path);
 
+// The save dialogs ask before replacing the file the user named; when the
+// program then adds an extension to that name, the file it really writes
+// was never asked about. True when saved_path is the name the dialog
+// confirmed, does not exist, or the user agrees to replace it.
+bool confirm_replacing_completed_name(const std::string& chosen_path, const std::string& saved_path,
+                                      const std::string& caption);
+
 } // namespace kovra

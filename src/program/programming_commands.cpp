@@ -184,9 +184,13 @@ bool programming_save(std::string& title, const ProgramBoxes& boxes)
             return false;
         path = program_save_path(answer->path);
         remember_directory(directories.prog_directory, path);
-        if (stem_fits_terminal(path))
-            break;
-        name_too_long();
+        if (!stem_fits_terminal(path)) {
+            name_too_long();
+            continue;
+        }
+        if (!confirm_replacing_completed_name(answer->path, path, "Save File"))
+            return false;
+        break;
     }
     std::string name = program_file_stem(path);
     std::transform(name.begin(), name.end(), name.begin(),

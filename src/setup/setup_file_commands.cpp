@@ -52,6 +52,8 @@ bool save_setup_command(const SetTitle& set_title)
         return false;
     const std::string path = setup_save_path(answer->path);
     remember_directory(directories.config_directory, path);
+    if (!confirm_replacing_completed_name(answer->path, path, "Save Setup"))
+        return false;
     // A title naming a file that was not written would pass for a save.
     if (!save_setup_file(path))
         return false;

@@ -100,6 +100,25 @@ TEST_F(ProgrammingCommandsTest, SaveRefusesATenCharacterNameAndAsksAgain)
     EXPECT_TRUE(dir.exists("ABCDEFGHI.pgk"));
 }
 
+TEST_F(ProgrammingCommandsTest, SaveAsksBeforeReplacingTheFileTheExtensionNames)
+{
+    test::add_default_field();
+    dir.write("ORDERS.pgk", "old");
+    prompts.answer(Answer::No);
+    dialogs.answer(dir.file("ORDERS"));
+    std::string title = "Programming (Untitled)";
+    EXPECT_FALSE(programming_save(title, boxes));
+    ASSERT_EQ(prompts.boxes().size(), 1u);
+    EXPECT_EQ(prompts.boxes()[0].text, "ORDERS.pgk already exists.\nDo you want to replace it?");
+    EXPECT_EQ(prompts.boxes()[0].caption, "Save File");
+    EXPECT_EQ(dir.read("ORDERS.pgk"), "old");
+
+    prompts.answer(Answer::Yes);
+    dialogs.answer(dir.file("ORDERS"));
+    EXPECT_TRUE(programming_save(title, boxes));
+    EXPECT_NE(dir.read("ORDERS.pgk"), "old");
+}
+
 TEST_F(ProgrammingCommandsTest, ARefusedSaveKeepsTheNewNameAndTheChangedMark)
 {
     program.file_changed = true; // no fields: refused

@@ -128,6 +128,26 @@ TEST_F(SetupFileCommands, SaveAppendsCfkToANameWithoutAPoint)
     EXPECT_EQ(*title_, "Kovra Programmer V1.17 (STORE1)");
 }
 
+TEST_F(SetupFileCommands, SaveAsksBeforeReplacingTheFileTheExtensionNames)
+{
+    // The dialog confirmed "STORE1", which does not exist; the file really
+    // written, STORE1.cfk, does.
+    dir_.write("STORE1.cfk", "old");
+    prompts_.answer(Answer::No);
+    dialogs_.answer(dir_.file("STORE1"));
+    EXPECT_FALSE(save_setup_command(title_setter()));
+    ASSERT_EQ(prompts_.boxes().size(), 1u);
+    EXPECT_EQ(prompts_.boxes()[0].text, "STORE1.cfk already exists.\nDo you want to replace it?");
+    EXPECT_EQ(prompts_.boxes()[0].caption, "Save Setup");
+    EXPECT_EQ(dir_.read("STORE1.cfk"), "old");
+    EXPECT_FALSE(title_);
+
+    prompts_.answer(Answer::Yes);
+    dialogs_.answer(dir_.file("STORE1"));
+    EXPECT_TRUE(save_setup_command(title_setter()));
+    EXPECT_EQ(dir_.read_bytes("STORE1.cfk"), setup_file_image());
+}
+
 TEST_F(SetupFileCommands, SaveKeepsTheNameWhenAFolderHoldsAPoint)
 {
     std::filesystem::create_directories(dir_.file("SET.UPS"));
