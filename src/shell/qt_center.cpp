@@ -3,6 +3,7 @@
 #include "shell/center_position.h"
 
 #include <QApplication>
+#include <QMenuBar>
 #include <QPointer>
 #include <QScreen>
 #include <QStyle>
@@ -18,11 +19,18 @@ void center_window(QWidget* window)
     if (!screen)
         return;
     const QRect avail = screen->availableGeometry();
-    // The usable height counts one menu bar more, as the classic rule does.
-    const int menu_bar = window->style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    // The usable height is the client height of a full-screen window (the
+    // work area less its title bar) plus one menu bar, as the classic rule
+    // has it.
+    const int title_bar = window->style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    static const int menu_bar = [] {
+        QMenuBar bar;
+        bar.addAction("M");
+        return bar.sizeHint().height();
+    }();
     const QSize size = window->frameGeometry().size();
-    const Point p =
-        center_position(size.width(), size.height(), avail.width(), avail.height() + menu_bar);
+    const Point p = center_position(size.width(), size.height(), avail.width(),
+                                    avail.height() - title_bar + menu_bar);
     window->move(avail.x() + p.x, avail.y() + p.y);
 }
 

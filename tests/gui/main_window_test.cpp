@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -195,6 +196,26 @@ TEST(MainWindowGui, RememberedSizeTooSmallGivesTheSmallestWindowCentred)
           exact);
     EXPECT_EQ(exact.size(), least);
     EXPECT_EQ(tiny.pos(), exact.pos()) << "not centred at its real size";
+}
+
+// The usable height is that of a full-screen window's client area (the work
+// area less a title bar) plus one menu bar. A window as large as the work
+// area therefore sits at its corner, not pushed below the bottom edge.
+TEST(CenterWindow, WindowAsLargeAsTheWorkAreaSitsAtItsCorner)
+{
+    const QRect avail = QApplication::primaryScreen()->availableGeometry();
+    QWidget w;
+    w.resize(avail.size());
+    center_window(&w);
+    EXPECT_EQ(w.pos(), avail.topLeft());
+
+    // A small window is centred across, and within a menu bar's height of
+    // the middle down.
+    QWidget small;
+    small.resize(200, 100);
+    center_window(&small);
+    EXPECT_EQ(small.x(), avail.x() + avail.width() / 2 - 100);
+    EXPECT_LE(std::abs(small.y() - (avail.y() + avail.height() / 2 - 50)), 12);
 }
 
 // A file named with -S= or -R= while no window takes it must not stay waiting:
