@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 class QWidget;
@@ -10,7 +11,15 @@ namespace kovra {
 // (help/ or ../share/kovra-programmer/help), else the source tree's help/.
 QString help_directory();
 
-// "Help Topics": shows the manual at its contents in the help window,
+// A page of the manual that holds every word searched for.
+struct HelpHit {
+    QString file;  // index.html
+    QString title; // the page's <title>
+};
+QList<HelpHit> search_help(const QString& words);
+
+// "Help Topics": shows the manual at its contents in the help window (with
+// a search of all its pages),
 // creating the window on first use and bringing it forward afterwards.
 void show_help_topics(QWidget* owner);
 
