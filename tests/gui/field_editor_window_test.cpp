@@ -329,6 +329,7 @@ TEST_F(FieldEditorWindowTest, DoneRefusesInTheOrderOfTheRules)
         for (const Step& s : steps) {
             s.fix();
             prompts.answer(Answer::Yes); // save the new field
+            prompts.answer(Answer::Ok);  // the refusal
             test::click(d->control(C::done));
             EXPECT_TRUE(d->isVisible());
             EXPECT_EQ(last_box(), s.message);
@@ -355,8 +356,10 @@ TEST_F(FieldEditorWindowTest, NextRefusedStaysOnTheFieldAndCancelStillAsks)
         EXPECT_FALSE(d->control(C::previous)->isEnabled());
         test::retype(edit_of(d, C::end_row), "5");
         prompts.answer(Answer::Yes); // save the changes
+        prompts.answer(Answer::Ok);  // the refusal
         test::click(d->control(C::next));
         EXPECT_EQ(last_box(), "End Row Greater Than 3");
+        EXPECT_EQ(prompts.boxes().back().caption, "Field Definition");
         EXPECT_EQ(d->windowTitle().toStdString(), "Field Definition #1");
         EXPECT_EQ(edit_of(d, C::end_row)->text(), "5");
         prompts.answer(Answer::No); // do not cancel
@@ -407,6 +410,7 @@ TEST_F(FieldEditorWindowTest, ExhibitIsRefusedForAHeaderField)
     edit(w, 0, [&](FieldDefinitionDialog* d) {
         test::click(box_of(d, C::header_input));
         field_editor.field_changed = false;
+        prompts.answer(Answer::Ok);
         test::choose(control<QComboBox>(d, C::input_type), 3);
         EXPECT_EQ(last_box(), "Header Input can not be\nof Input Type EXHIBIT.");
         EXPECT_EQ(prompts.boxes().back().caption, "Field Definition Error");

@@ -144,6 +144,7 @@ TEST_F(FileDialog, RowChecksKeepTheDialogOpenWithTheInput)
     open("F,PARTS,1,1,1,1,1");
     set("start_row", "2");
     set("end_row", "1");
+    prompts.answer(Answer::Ok);
     EXPECT_EQ(ok(), -1);
     ASSERT_EQ(prompts.boxes().size(), 1u);
     EXPECT_EQ(prompts.boxes()[0].text, "Start Row is Greater than End Row");
@@ -151,8 +152,10 @@ TEST_F(FileDialog, RowChecksKeepTheDialogOpenWithTheInput)
     EXPECT_EQ(text("start_row"), "2");
 
     set("end_row", "4");
+    prompts.answer(Answer::Ok);
     EXPECT_EQ(ok(), -1);
     EXPECT_EQ(prompts.boxes().back().text, "Start Row/End Row Greater than 3");
+    EXPECT_EQ(prompts.boxes().back().caption, "Lookup File Definition");
 
     set("start_row", "0");
     set("end_row", "3");
@@ -165,12 +168,14 @@ TEST_F(FileDialog, TargetFieldChecks)
     add_field(SOURCE_LOOKUP_FILE);
     open("F,PARTS,1,1,1,1,1");
     check("add_display_field")->click();
+    prompts.answer(Answer::Ok);
     EXPECT_EQ(ok(), -1);
     EXPECT_EQ(prompts.boxes().back().text,
               "If Add Display Field is selected,\nTarget Field must be entered.");
     EXPECT_EQ(prompts.boxes().back().caption, "Target Field");
 
     set("target_field", "100");
+    prompts.answer(Answer::Ok);
     EXPECT_EQ(ok(), -1);
     EXPECT_EQ(prompts.boxes().back().text, "Valid Target Field value is 0-99");
     EXPECT_EQ(prompts.boxes().back().caption, "Target Field Error");
@@ -190,9 +195,13 @@ TEST_F(FileDialog, WarnsWhenNoFieldTakesTheLookupData)
     add_field(SOURCE_KEYBOARD);
     open("FD2,PARTS,1,1,1,1,1");
     check("partial_matches")->click();
+    prompts.answer(Answer::Ok);
     EXPECT_EQ(ok(), 1);
     EXPECT_EQ(d->definition(), "FD2P,PARTS,1,1,1,1,1");
     ASSERT_EQ(prompts.boxes().size(), 1u);
+    EXPECT_EQ(prompts.boxes()[0].text, "Target field to accept Lookup data does not exist,\n"
+                                       "be sure to create target field for lookup data\n"
+                                       "before saving program.");
     EXPECT_EQ(prompts.boxes()[0].caption, "Target Field");
     EXPECT_TRUE(prog.no_lookup_target);
 }

@@ -82,7 +82,6 @@ TEST(MainWindowGui, UnlistedCommandsDoNothing)
 {
     test::FreshSettings fresh;
     test::ScriptedPrompts prompts;
-    prompts.set_allow_unscripted_ok(false);
     register_all_commands();
     MainWindow w;
     w.show();

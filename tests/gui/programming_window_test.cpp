@@ -237,6 +237,7 @@ TEST_F(ProgrammingWindowTest, The251stFieldIsRefused)
     show_fields(w, max_fields);
     EXPECT_EQ(w.field_list()->count(), max_fields + 1);
     w.field_list()->setCurrentRow(max_fields);
+    prompts.answer(Answer::Ok);
     test::click(w.insert_button());
     ASSERT_EQ(prompts.boxes().size(), 1u);
     EXPECT_EQ(prompts.boxes()[0].text, "Maximum number of Field Definitions allowed is 250.");
@@ -278,6 +279,7 @@ TEST_F(ProgrammingWindowTest, SaveRefusesALongNameAndNamesTheProgramInUpperCase)
     show_fields(w, 1);
     dialogs.answer(dir.file("ABCDEFGHIJ"));
     dialogs.answer(dir.file("abcdefghi"));
+    prompts.answer(Answer::Ok); // the name is too long
     w.command(cmd_file_save);
     ASSERT_EQ(dialogs.requests().size(), 2u);
     EXPECT_EQ(dialogs.requests()[0].initial_name, "Untitled.pgk");
@@ -299,8 +301,10 @@ TEST_F(ProgrammingWindowTest, OpeningAnInvalidFileLeavesAnEmptyWindow)
     w.field_list()->setCurrentRow(2);
     dir.write("BAD.pgk", std::string("not a program file at all"));
     dialogs.answer(dir.file("BAD.pgk"));
+    prompts.answer(Answer::Ok);
     w.command(cmd_file_open);
     EXPECT_EQ(prompts.boxes().back().text, "Invalid/Corrupt Program File!");
+    EXPECT_EQ(prompts.boxes().back().caption, "Invalid/Corrupt");
     EXPECT_EQ(test::list_lines(w), std::vector<std::string>{"<<END OF PROGRAM>>"});
     EXPECT_FALSE(w.edit_button()->isEnabled());
     EXPECT_FALSE(w.delete_button()->isEnabled());
@@ -344,6 +348,7 @@ TEST_F(ProgrammingWindowTest, ExitAsksAboutChangesAndStaysAfterARefusedSave)
 
     // Yes: the save is refused (no fields); the window stays with the work.
     prompts.answer(Answer::Yes);
+    prompts.answer(Answer::Ok); // the refusal
     dialogs.answer(dir.file("EMPTY"));
     w.command(cmd_exit);
     EXPECT_EQ(prompts.boxes().back().text,
@@ -425,6 +430,8 @@ TEST_F(ProgrammingWindowTest, GlobalDataOptionsOkMarksChangedAndCancelRestores)
         test::retype(d->result_box(), "3");
         test::click(d->operator_button(3));
         QTest::keyClicks(d->amount_box(), "x");
+        prompts.answer(Answer::Ok);
+        prompts.answer(Answer::Ok);
         test::click(d->ok_button());
     });
     test::click(w.global_data_button());

@@ -154,9 +154,12 @@ TEST_F(SetupCommandsGui, OpenSetupNamesTheFileInTheTitleOnlyOnSuccess)
     // A file that is not a setup: its message, the title stays.
     files_.write("NOTES.CFK", std::string("this is no setup file at all"));
     dialogs_.answer(files_.file("NOTES.CFK"));
+    prompts_.answer(Answer::Ok);
     window_->dispatch(cmd_open_setup);
     EXPECT_EQ(title(), app + " (STORE1.CFK)");
-    ASSERT_FALSE(prompts_.boxes().empty());
+    ASSERT_EQ(prompts_.boxes().size(), 1u);
+    EXPECT_EQ(prompts_.boxes()[0].text, "Not a Valid Setup File!");
+    EXPECT_EQ(prompts_.boxes()[0].caption, "Open File");
 
     // Cancel: nothing happens.
     prompts_.clear();
@@ -197,12 +200,14 @@ TEST_F(SetupCommandsGui, ResetSetupNoLeavesTitleAndOptionsYesRestoresDefaults)
     EXPECT_EQ(setup.PHONENUM, "5550100");
 
     prompts_.answer(Answer::Yes);
+    prompts_.answer(Answer::Ok); // the confirmation
     window_->dispatch(cmd_reset_setup);
     EXPECT_EQ(title(), app + " (Default)");
     EXPECT_EQ(setup.EDITTYPE, 11);
     EXPECT_EQ(setup.PHONENUM, "");
     ASSERT_EQ(prompts_.boxes().size(), 3u);
     EXPECT_EQ(prompts_.boxes()[2].text, "Setup Reset to Defaults.");
+    EXPECT_EQ(prompts_.boxes()[2].caption, "Reset Setups");
 }
 
 TEST_F(SetupCommandsGui, StartUpPutsTheSetupAtItsDefaults)

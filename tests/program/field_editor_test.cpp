@@ -267,6 +267,7 @@ TEST_F(FieldEditorTest, ExhibitIsRefusedForAHeaderInput)
     test::add_default_field().bit_values1 |= BV1_HEADER_INPUT;
     show(1);
     view[C::input_type].index = 3;
+    prompts.answer(Answer::Ok);
     fielddef_input_type_selected(view);
     ASSERT_EQ(prompts.boxes().size(), 1u);
     EXPECT_EQ(prompts.boxes()[0].text, "Header Input can not be\nof Input Type EXHIBIT.");
@@ -527,11 +528,14 @@ TEST_F(FieldEditorTest, DoneRefusedThenCancelRemovesTheInsertedField)
     view[C::input_min].text = "20";
     view[C::input_max].text = "10";
     prompts.answer(Answer::Yes); // save the new field
+    prompts.answer(Answer::Ok);  // the refusal
     EXPECT_EQ(fielddef_done(view), FieldMove::stay);
     ASSERT_EQ(prompts.boxes().size(), 2u);
     EXPECT_EQ(prompts.boxes()[0].text, "Save New Field Definition?");
     EXPECT_EQ(prompts.boxes()[0].caption, "Field Definition");
     EXPECT_EQ(prompts.boxes()[1].text, "Max Input Value less than Min Input Value");
+    EXPECT_EQ(prompts.boxes()[1].caption, "Field Definition");
+    EXPECT_EQ(prompts.boxes()[1].buttons, Buttons::Ok);
     EXPECT_TRUE(program.new_field);
     EXPECT_EQ(program.fields.count(), 2);
 
@@ -586,9 +590,11 @@ TEST_F(FieldEditorTest, DoneOnAnUnchangedFieldThatBreaksARuleIsRefused)
     test::add_default_field().max_input = 0;
     program.fields.at(1)->min_input = 0;
     show(1);
+    prompts.answer(Answer::Ok);
     EXPECT_EQ(fielddef_done(view), FieldMove::stay);
     ASSERT_EQ(prompts.boxes().size(), 1u);
     EXPECT_EQ(prompts.boxes()[0].text, "Max Input Less Than 1");
+    EXPECT_EQ(prompts.boxes()[0].caption, "Field Definition");
     EXPECT_FALSE(program.file_changed);
     // Only Cancel leaves it, unchanged and without a question.
     EXPECT_EQ(fielddef_cancel(view), FieldMove::closed);
@@ -603,8 +609,10 @@ TEST_F(FieldEditorTest, NextRefusedByTheCheckStaysAndCancelStillAsks)
     view[C::end_row].text = "5";
     fielddef_text_changed(view, C::end_row);
     prompts.answer(Answer::Yes);
+    prompts.answer(Answer::Ok); // the refusal
     EXPECT_EQ(fielddef_next(view), FieldMove::stay);
     EXPECT_EQ(prompts.boxes().back().text, "End Row Greater Than 3");
+    EXPECT_EQ(prompts.boxes().back().caption, "Field Definition");
     EXPECT_EQ(program.field_list_selection, 0);
     EXPECT_EQ(view.title, "Field Definition #1");
     EXPECT_TRUE(field_editor.field_changed);

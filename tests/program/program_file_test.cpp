@@ -93,6 +93,8 @@ TEST_F(ProgramFile, AnyChangedByteFromOffsetFiveFailsTheChecksum)
         Bytes b = test::test_program_bytes;
         b[i] ^= 0x5A;
         prompts.clear();
+        if (i >= 5)
+            prompts.answer(Answer::Ok);
         const int result = open_bytes(b);
         if (i < 5) {
             EXPECT_NE(result, -1) << "byte " << i;
@@ -112,8 +114,11 @@ TEST_F(ProgramFile, FailedChecksumKeepsTheProgramReadAndSaysSoOnce)
 {
     Bytes b = test::test_program_bytes;
     b[12] = 'A'; // TEST becomes TAST
+    prompts.answer(Answer::Ok);
     ASSERT_EQ(open_bytes(b), -1);
-    EXPECT_EQ(prompts.boxes().size(), 1u);
+    ASSERT_EQ(prompts.boxes().size(), 1u);
+    EXPECT_EQ(prompts.boxes()[0].text, "Invalid Checksum in Program File!");
+    EXPECT_EQ(prompts.boxes()[0].caption, "Invalid Checksum");
     EXPECT_EQ(program_name(program.program_header), "TAST");
     EXPECT_EQ(program.fields.count(), 1);
 }
@@ -222,6 +227,7 @@ TEST_F(ProgramFile, MissingFileIsReported)
 {
     free_prog_memory();
     init_programming();
+    prompts.answer(Answer::Ok);
     EXPECT_EQ(open_program_file(dir.file("NONE.PGK")), 0);
     ASSERT_EQ(prompts.boxes().size(), 1u);
     EXPECT_EQ(prompts.boxes()[0].text, "Cannot Open Program File!");
@@ -324,6 +330,7 @@ TEST_F(ProgramFile, FailedWriteIsReportedAndLeavesNoFile)
     test::make_test_program();
     dir.write("plain", std::string("a regular file"));
     // The folder of the target is a regular file: nothing can be created.
+    prompts.answer(Answer::Ok);
     EXPECT_EQ(save_program_file(dir.file("plain/TEST.PGK")), 0);
     ASSERT_EQ(prompts.boxes().size(), 1u);
     EXPECT_EQ(prompts.boxes()[0].text, "Cannot Save Program File.\nFile Creation Error!");
@@ -332,6 +339,7 @@ TEST_F(ProgramFile, FailedWriteIsReportedAndLeavesNoFile)
     EXPECT_EQ(dir.read("plain"), "a regular file");
 
     prompts.clear();
+    prompts.answer(Answer::Ok);
     EXPECT_EQ(save_program_file(dir.file("no/such/folder/TEST.PGK")), 0);
     ASSERT_EQ(prompts.boxes().size(), 1u);
     EXPECT_EQ(prompts.boxes()[0].text, "Cannot Save Program File.\nFile Creation Error!");
@@ -344,6 +352,7 @@ TEST_F(ProgramFile, FailedReplaceLeavesWhatWasThere)
     // it fails after the temporary file was written, and nothing is lost.
     ASSERT_EQ(::mkdir(dir.file("BUSY.PGK").c_str(), 0755), 0);
     dir.write("BUSY.PGK/keep", std::string("data"));
+    prompts.answer(Answer::Ok);
     EXPECT_EQ(save_program_file(dir.file("BUSY.PGK")), 0);
     ASSERT_EQ(prompts.boxes().size(), 1u);
     EXPECT_EQ(prompts.boxes()[0].text, "Cannot Save Program File.\nFile Creation Error!");
@@ -361,12 +370,18 @@ TEST_F(ProgramFile, RefusedSaveLeavesTheOldFileUntouched)
 {
     dir.write("OLD.PGK", test::test_program_bytes);
     test::reset_program(); // no fields: refusal 1
+    prompts.answer(Answer::Ok);
     EXPECT_EQ(save_program_file(dir.file("OLD.PGK")), 0);
     EXPECT_EQ(dir.read_bytes("OLD.PGK"), test::test_program_bytes);
     // A refusal never creates a file.
+    prompts.answer(Answer::Ok);
     EXPECT_EQ(save_program_file(dir.file("NEW.PGK")), 0);
     EXPECT_FALSE(dir.exists("NEW.PGK"));
-    EXPECT_EQ(prompts.boxes().size(), 2u);
+    ASSERT_EQ(prompts.boxes().size(), 2u);
+    for (const test::ShownBox& box : prompts.boxes()) {
+        EXPECT_EQ(box.text, "Cannot Save Program File.\nNo User Input Fields Defined!");
+        EXPECT_EQ(box.caption, "Save File");
+    }
 }
 
 TEST_F(ProgramFile, SaveReplacesAnExistingFile)
@@ -473,6 +488,7 @@ TEST_F(ProgramFile, MalformedFilesWithABrokenChecksumKeepWhatWasRead)
 {
     Bytes b = test::test_program_bytes;
     b[8] = 3; // three records named, one there: the checksum breaks too
+    prompts.answer(Answer::Ok);
     EXPECT_EQ(open_bytes(b), -1);
     EXPECT_EQ(program.fields.count(), 1);
     ASSERT_EQ(prompts.boxes().size(), 1u);

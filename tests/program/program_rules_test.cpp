@@ -177,6 +177,8 @@ TEST(FieldRules, FirstFailingRuleIsShownInOrder)
         test::ScriptedPrompts prompts;
         FIELD_EDITOR_VALUES v = good_values();
         c.change(v);
+        if (c.message)
+            prompts.answer(Answer::Ok);
         const bool ok = valid_fields(v);
         if (!c.message) {
             EXPECT_TRUE(ok) << c.what;
@@ -377,6 +379,8 @@ TEST_F(ProgramRules, LookupDataDumpTargetExcludesHeaderFields)
         program.lookup_string = c.lookup;
         program.target = c.target;
         test::ScriptedPrompts prompts;
+        if (!c.passes)
+            prompts.answer(Answer::Ok);
         EXPECT_EQ(CheckLookupDataDumpField(), c.passes) << c.what;
         EXPECT_EQ(prompts.boxes().size(), c.passes ? 0u : 1u) << c.what;
         if (!c.passes) {
@@ -514,6 +518,8 @@ TEST_F(ProgramRules, SaveRefusalsInTheirOrder)
         test::reset_program();
         c.build();
         test::ScriptedPrompts prompts;
+        if (c.message)
+            prompts.answer(Answer::Ok);
         const int result = save_program_file(dir.file("P.PGK"));
         if (!c.message) {
             EXPECT_EQ(result, 1) << c.what;
@@ -540,7 +546,12 @@ TEST_F(ProgramRules, EncodingStaysWhenTheSaveIsRefusedAfterIt)
     program.data_options.mult_field_1 = 1; // incomplete calculation: refusal 6
     test::ScriptedPrompts prompts;
     test::TempDir dir;
+    prompts.answer(Answer::Ok);
     EXPECT_EQ(save_program_file(dir.file("P.PGK")), 0);
+    ASSERT_EQ(prompts.boxes().size(), 1u);
+    EXPECT_EQ(prompts.boxes()[0].text,
+              "Cannot Save Program File.\nMultiple Field Calculation Option>>\nAll Fields not "
+              "Complete.");
     EXPECT_EQ(program.fields.at(2)->input_mask_handle, "D");
     EXPECT_EQ(program.fields.at(2)->data_manip_condition_handle, "0012");
     EXPECT_EQ(program.fields.at(1)->data_manip_source,
@@ -552,7 +563,11 @@ TEST_F(ProgramRules, EncodingStaysWhenTheSaveIsRefusedAfterIt)
     two_record_fields();
     program.no_lookup_target = true;
     program.data_options.field_compare = 1;
+    prompts.answer(Answer::Ok);
     EXPECT_EQ(save_program_file(dir.file("P.PGK")), 0);
+    ASSERT_EQ(prompts.boxes().size(), 2u);
+    EXPECT_EQ(prompts.boxes()[1].text,
+              "Cannot Save Program File.\nNo Field for Lookup Data defined!");
     EXPECT_EQ(program.fields.at(1)->data_manip_source, 0);
 }
 

@@ -87,6 +87,7 @@ TEST_F(ProgrammingCommandsTest, SaveRefusesATenCharacterNameAndAsksAgain)
     program.file_changed = true;
     dialogs.answer(dir.file("ABCDEFGHIJ.pgk"));
     dialogs.answer(dir.file("ABCDEFGHI.pgk"));
+    prompts.answer(Answer::Ok); // the name is too long
     std::string title = "Programming (OLD)";
     EXPECT_TRUE(programming_save(title, boxes));
     ASSERT_EQ(prompts.boxes().size(), 1u);
@@ -123,10 +124,13 @@ TEST_F(ProgrammingCommandsTest, ARefusedSaveKeepsTheNewNameAndTheChangedMark)
 {
     program.file_changed = true; // no fields: refused
     dialogs.answer(dir.file("EMPTY"));
+    prompts.answer(Answer::Ok);
     std::string title = "Programming (Untitled)";
     EXPECT_FALSE(programming_save(title, boxes));
+    ASSERT_EQ(prompts.boxes().size(), 1u);
     EXPECT_EQ(prompts.boxes().back().text,
               "Cannot Save Program File.\nNo User Input Fields Defined!");
+    EXPECT_EQ(prompts.boxes().back().caption, "Save File");
     EXPECT_EQ(title, "Programming (EMPTY)");
     EXPECT_TRUE(program.file_changed);
     EXPECT_FALSE(dir.exists("EMPTY.pgk"));
@@ -231,6 +235,7 @@ TEST_F(ProgrammingCommandsTest, OpenWithALongNameAsksAgainAndAnAbandonedRetryLea
     dir.write("ABCDEFGHIJ.pgk", test::test_program_bytes);
     dialogs.answer(dir.file("ABCDEFGHIJ.pgk"));
     dialogs.answer(std::nullopt);
+    prompts.answer(Answer::Ok); // the name is too long
     const OpenOutcome o = programming_open();
     EXPECT_TRUE(o.released);
     ASSERT_EQ(prompts.boxes().size(), 1u);
@@ -250,6 +255,7 @@ TEST_F(ProgrammingCommandsTest, AnInvalidFileIsReportedAndLeavesAnEmptyProgram)
     bytes[4] = 'R';
     dir.write("LOOKUP.lkk", bytes);
     dialogs.answer(dir.file("LOOKUP.lkk"));
+    prompts.answer(Answer::Ok);
     const OpenOutcome o = programming_open();
     EXPECT_EQ(o.result, 0);
     ASSERT_EQ(prompts.boxes().size(), 1u);
@@ -267,8 +273,11 @@ TEST_F(ProgrammingCommandsTest, ATruncatedFileLeavesNoHalfReadProgram)
     test::reset_program();
     programming_window_opened();
     dialogs.answer(path);
+    prompts.answer(Answer::Ok);
     const OpenOutcome o = programming_open();
     EXPECT_NE(o.result, 1);
+    ASSERT_EQ(prompts.boxes().size(), 1u);
+    EXPECT_EQ(prompts.boxes()[0].text, "Invalid/Corrupt Program File!");
     EXPECT_TRUE(program.fields.empty());
     EXPECT_EQ(program.field_list_total, 1);
 }
@@ -279,6 +288,7 @@ TEST_F(ProgrammingCommandsTest, AChecksumFailureKeepsTheProgramReadOnShow)
     bytes[bytes.size() - 1] ^= 0xFF;
     dir.write("TEST.pgk", bytes);
     dialogs.answer(dir.file("TEST.pgk"));
+    prompts.answer(Answer::Ok);
     const OpenOutcome o = programming_open();
     EXPECT_EQ(o.result, -1);
     ASSERT_EQ(prompts.boxes().size(), 1u);
@@ -345,6 +355,7 @@ TEST_F(ProgrammingCommandsTest, ExitAsksOnlyWithChangesAndStaysWhenTheSaveFails)
     // Yes and a refused save (no fields): the refusal is shown and the
     // window stays, so the work is not emptied by the next opening.
     prompts.answer(Answer::Yes);
+    prompts.answer(Answer::Ok); // the refusal
     dialogs.answer(dir.file("NONE"));
     EXPECT_FALSE(programming_exit(title, boxes));
     EXPECT_EQ(prompts.boxes().back().text,
@@ -392,6 +403,8 @@ TEST(GlobalDataOptionsWarnings, HalfFilledOptionsAreWarnedAbout)
     };
     for (const Case& c : cases) {
         test::ScriptedPrompts prompts;
+        for (int k = 0; k < int(c.autoincrement_warned) + int(c.calculation_warned); ++k)
+            prompts.answer(Answer::Ok);
         const int shown = warn_incomplete_global_data_options(c.o);
         EXPECT_EQ(shown, int(c.autoincrement_warned) + int(c.calculation_warned));
         std::size_t i = 0;

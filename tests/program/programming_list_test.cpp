@@ -186,6 +186,7 @@ TEST_F(FieldListTest, The251stFieldIsRefused)
     for (int i = 0; i < max_fields; ++i)
         test::add_default_field();
     select_field_line(max_fields);
+    prompts.answer(Answer::Ok);
     EXPECT_FALSE(insert_field());
     ASSERT_EQ(prompts.boxes().size(), 1u);
     EXPECT_EQ(prompts.boxes()[0].text, "Maximum number of Field Definitions allowed is 250.");

@@ -17,11 +17,7 @@ protected:
     test::ScriptedPrompts prompts;
     LOOKUP_FILE_FORM form;
 
-    void SetUp() override
-    {
-        prompts.set_allow_unscripted_ok(true);
-        form.file_name = "PARTS";
-    }
+    void SetUp() override { form.file_name = "PARTS"; }
 
     void add_field(std::uint8_t source)
     {
@@ -65,6 +61,7 @@ TEST_P(ConfirmFileRefused, ShowsTheMessageAndLeavesTheHeader)
     form.add_display_field = c.add_display;
     prog.program_header.bit_values = 0x02;
     prog.target = 7;
+    prompts.answer(Answer::Ok);
     EXPECT_FALSE(confirm_lookup_file(form, false, prog));
     ASSERT_EQ(prompts.boxes().size(), 1u);
     EXPECT_EQ(prompts.boxes()[0].text, c.text);
@@ -94,13 +91,19 @@ TEST_F(ConfirmFile, TargetFieldIsTakenPastTheRowChecks)
     form.start_row = "3";
     form.end_row = "2";
     form.target_field = "12";
+    prompts.answer(Answer::Ok);
     EXPECT_FALSE(confirm_lookup_file(form, false, prog));
+    ASSERT_EQ(prompts.boxes().size(), 1u);
+    EXPECT_EQ(prompts.boxes()[0].text, "Start Row is Greater than End Row");
     EXPECT_EQ(prog.target, 7u);
 
     // A refused value leaves 0.
     form.start_row = form.end_row = "1";
     form.target_field = "100";
+    prompts.answer(Answer::Ok);
     EXPECT_FALSE(confirm_lookup_file(form, false, prog));
+    ASSERT_EQ(prompts.boxes().size(), 2u);
+    EXPECT_EQ(prompts.boxes()[1].text, "Valid Target Field value is 0-99");
     EXPECT_EQ(prog.target, 0u);
 
     // Without "Add Display Field" the box is still read.
@@ -115,6 +118,7 @@ TEST_F(ConfirmFile, WarnsAndFlagsWhenNoFieldTakesTheLookupData)
     form.add_display_field = true;
     form.auto_advance = true;
     form.target_field = "2";
+    prompts.answer(Answer::Ok);
     const auto text = confirm_lookup_file(form, false, prog);
     ASSERT_TRUE(text) << "the warning does not stop the dialog";
     EXPECT_EQ(*text, "FD2S,PARTS,1,1,1,1,1");
@@ -158,6 +162,7 @@ TEST(ConfirmTable, RebuildsNormalisesAndRefusesWhatDoesNotFit)
 
     // 248 characters of entries plus a message: more than 250.
     const std::string big = "T," + std::string(246, 'x');
+    prompts.answer(Answer::Ok);
     EXPECT_FALSE(confirm_lookup_table(big, false, false, "too long"));
     ASSERT_EQ(prompts.boxes().size(), 1u);
     EXPECT_EQ(prompts.boxes()[0].text, lookup_too_long_text);

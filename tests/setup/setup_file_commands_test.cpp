@@ -88,10 +88,12 @@ TEST_F(SetupFileCommands, OpenSetsTheTitleOnlyWhenTheLoadSucceeds)
     bad[4] = 'I';
     dir_.write("PROG.CFK", bad);
     dialogs_.answer(dir_.file("PROG.CFK"));
+    prompts_.answer(Answer::Ok);
     EXPECT_FALSE(open_setup_command(title_setter()));
     EXPECT_FALSE(title_);
     ASSERT_EQ(prompts_.boxes().size(), 1u);
     EXPECT_EQ(prompts_.boxes()[0].text, "Not a Valid Setup File!");
+    EXPECT_EQ(prompts_.boxes()[0].caption, "Open File");
     // The folder is remembered all the same.
     EXPECT_EQ(directories.config_directory, dir_.path() + "/");
 
@@ -101,10 +103,12 @@ TEST_F(SetupFileCommands, OpenSetsTheTitleOnlyWhenTheLoadSucceeds)
     damaged[10] ^= 0x01;
     dir_.write("DAMAGED.CFK", damaged);
     dialogs_.answer(dir_.file("DAMAGED.CFK"));
+    prompts_.answer(Answer::Ok);
     EXPECT_FALSE(open_setup_command(title_setter()));
     EXPECT_FALSE(title_);
     ASSERT_EQ(prompts_.boxes().size(), 1u);
     EXPECT_EQ(prompts_.boxes()[0].text, "Invalid Checksum in Setup File!");
+    EXPECT_EQ(prompts_.boxes()[0].caption, "Invalid Checksum");
 }
 
 TEST_F(SetupFileCommands, SaveAppendsCfkToANameWithoutAPoint)
@@ -162,6 +166,7 @@ TEST_F(SetupFileCommands, SaveKeepsTheNameWhenAFolderHoldsAPoint)
 TEST_F(SetupFileCommands, FailedSaveIsReportedAndKeepsTheTitle)
 {
     dialogs_.answer(dir_.file("missing/STORE1.CFK"));
+    prompts_.answer(Answer::Ok);
     EXPECT_FALSE(save_setup_command(title_setter()));
     EXPECT_FALSE(title_);
     ASSERT_EQ(prompts_.boxes().size(), 1u);
@@ -196,6 +201,7 @@ TEST_F(SetupFileCommands, ResetOnYesRestoresDefaultsThenConfirms)
 {
     setup = test::unusual_setup();
     prompts_.answer(Answer::Yes);
+    prompts_.answer(Answer::Ok); // the confirmation
     std::size_t boxes_when_titled = 0;
     EXPECT_TRUE(reset_setup_command([&](const std::string& t) {
         title_ = t;

@@ -172,6 +172,7 @@ TEST_F(SetupFile, OneChangedByteGivesInvalidChecksumWithTheValuesInEffect)
         reset_setups();
         Bytes bad = good;
         bad[at] ^= 0x40;
+        prompts_.answer(Answer::Ok);
         EXPECT_EQ(open_bytes(bad), 255) << "offset " << at;
         expect_one_box("Invalid Checksum in Setup File!", "Invalid Checksum");
         if (at < setup_texts_offset) {
@@ -183,10 +184,13 @@ TEST_F(SetupFile, OneChangedByteGivesInvalidChecksumWithTheValuesInEffect)
     reset_setups();
     Bytes bad = good;
     bad[73] = 'Q';
+    prompts_.clear();
+    prompts_.answer(Answer::Ok);
     EXPECT_EQ(open_bytes(bad), 255);
     EXPECT_EQ(setup.PREAMBLEB, "Q");
     EXPECT_EQ(setup.PHONENUM, "AT&F&C1");
     EXPECT_EQ(setup.MODEMINIT, "");
+    expect_one_box("Invalid Checksum in Setup File!", "Invalid Checksum");
 }
 
 TEST_F(SetupFile, FilesOfAnotherKindAreNotValidSetupFiles)
@@ -197,6 +201,7 @@ TEST_F(SetupFile, FilesOfAnotherKindAreNotValidSetupFiles)
         Bytes file = test::golden_default_file();
         file.resize(file.size() - 2);
         file[4] = static_cast<std::uint8_t>(kind);
+        prompts_.answer(Answer::Ok);
         EXPECT_EQ(open_bytes(sealed(file)), 0) << kind;
         expect_one_box("Not a Valid Setup File!", "Open File");
         test::expect_same_setup(test::unusual_setup(), setup);
@@ -206,9 +211,11 @@ TEST_F(SetupFile, FilesOfAnotherKindAreNotValidSetupFiles)
 TEST_F(SetupFile, UnreadableOrTooShortFilesLeaveTheSetup)
 {
     setup = test::unusual_setup();
+    prompts_.answer(Answer::Ok);
     EXPECT_EQ(open_setup_file(dir_.file("MISSING.CFK")), 0);
     expect_one_box("Cannot Open Setup File!", "Open File");
     prompts_.clear();
+    prompts_.answer(Answer::Ok);
     EXPECT_EQ(open_setup_file(dir_.path()), 0); // a folder
     expect_one_box("Cannot Open Setup File!", "Open File");
 
@@ -216,11 +223,13 @@ TEST_F(SetupFile, UnreadableOrTooShortFilesLeaveTheSetup)
         prompts_.clear();
         Bytes stub(test::golden_default_file().begin(),
                    test::golden_default_file().begin() + static_cast<long>(size));
+        prompts_.answer(Answer::Ok);
         EXPECT_EQ(open_bytes(stub), 0) << size;
         expect_one_box("Not a Valid Setup File!", "Open File");
     }
     // A byte count and kind letter but no room for the options.
     prompts_.clear();
+    prompts_.answer(Answer::Ok);
     EXPECT_EQ(open_bytes(sealed({0, 0, 0, 0, 'S', 1, 2, 3})), 0);
     expect_one_box("Not a Valid Setup File!", "Open File");
     test::expect_same_setup(test::unusual_setup(), setup);
@@ -272,13 +281,21 @@ TEST_F(SetupFile, EveryTruncatedPrefixGivesAnAnswer)
         Bytes prefix(whole.begin(), whole.begin() + static_cast<long>(n));
         // As it is: too short, or more data announced than present (a library
         // to the reader, which the default chooser declines).
+        prompts_.answer(Answer::Ok);
         const int as_is = open_bytes(prefix);
         EXPECT_EQ(as_is, 0) << n;
+        ASSERT_EQ(prompts_.boxes().size(), 1u) << n;
+        EXPECT_EQ(prompts_.boxes()[0].text, "Not a Valid Setup File!") << n;
         if (n >= 6) {
             set_stated_size(prefix, static_cast<std::uint32_t>(n - 2));
+            prompts_.answer(Answer::Ok);
             const int mended = open_bytes(prefix);
             EXPECT_TRUE(mended == 0 || mended == 255) << n << " gave " << mended;
             EXPECT_EQ(mended == 0, n - 2 < setup_texts_offset) << n;
+            ASSERT_EQ(prompts_.boxes().size(), 2u) << n;
+            EXPECT_EQ(prompts_.boxes()[1].text,
+                      mended == 0 ? "Not a Valid Setup File!" : "Invalid Checksum in Setup File!")
+                << n;
         }
     }
 }
@@ -313,6 +330,7 @@ TEST_F(SetupFile, WithoutTheConversionOlderModelFilesAreRefused)
     setup = test::unusual_setup();
     Bytes luvan(170, 0x11);
     luvan[2] = 0x7C;
+    prompts_.answer(Answer::Ok);
     EXPECT_EQ(open_bytes(luvan, "OLD.CFG"), 0);
     expect_one_box("Not a Valid Setup File!", "Open File");
     test::expect_same_setup(test::unusual_setup(), setup);
@@ -376,6 +394,7 @@ TEST_F(SetupLibrary, MemberOfAnotherKindIsRefusedAndDeleted)
     program[4] = 'I';
     member_bytes.assign(program.begin(), program.end());
     setup = test::unusual_setup();
+    prompts_.answer(Answer::Ok);
     EXPECT_EQ(open_bytes(library(), "PLANT.LBK"), 0);
     expect_one_box("Not a Valid Setup File!", "Open File");
     test::expect_same_setup(test::unusual_setup(), setup);
@@ -387,6 +406,7 @@ TEST_F(SetupLibrary, MemberWithABadChecksumGives255AndIsDeleted)
     Bytes image = setup_file_image(test::unusual_setup());
     image[10] ^= 1;
     member_bytes.assign(image.begin(), image.end());
+    prompts_.answer(Answer::Ok);
     EXPECT_EQ(open_bytes(library(), "PLANT.LBK"), 255);
     expect_one_box("Invalid Checksum in Setup File!", "Invalid Checksum");
     EXPECT_EQ(int{setup.*setup_option_table[5].member}, int{image[10]});
@@ -415,6 +435,7 @@ TEST_F(SetupLibrary, WithoutTheLibrarianALibraryIsRefused)
 {
     setup_hooks = SETUP_HOOKS{};
     setup = test::unusual_setup();
+    prompts_.answer(Answer::Ok);
     EXPECT_EQ(open_bytes(library(), "PLANT.LBK"), 0);
     expect_one_box("Not a Valid Setup File!", "Open File");
     test::expect_same_setup(test::unusual_setup(), setup);
@@ -432,6 +453,7 @@ TEST_F(SetupFile, ProgramFileIsRefusedNotTakenForALibrary)
         chooser_called = true;
         return 0;
     };
+    prompts_.answer(Answer::Ok);
     EXPECT_EQ(open_bytes(sealed(program), "ORDERS.PGK"), 0);
     expect_one_box("Not a Valid Setup File!", "Open File");
     EXPECT_FALSE(chooser_called);
@@ -444,11 +466,14 @@ TEST_F(SetupFile, HugeByteCountDoesNotOverflow)
     EXPECT_EQ(setup_file_shape(file), SetupFileShape::library);
     set_stated_size(file, 0xFFFFFFFEu);
     EXPECT_EQ(setup_file_shape(file), SetupFileShape::library);
+    prompts_.answer(Answer::Ok);
     EXPECT_EQ(open_bytes(file), 0);
+    expect_one_box("Not a Valid Setup File!", "Open File");
 }
 
 TEST_F(SetupFile, SaveFailureNamesTheProblem)
 {
+    prompts_.answer(Answer::Ok);
     EXPECT_FALSE(save_setup_file(dir_.file("no-such-folder/S.CFK")));
     expect_one_box("Cannot Save Setup File.\nFile Creation Error!", "Save File");
 }
@@ -469,6 +494,7 @@ TEST_F(SetupFile, FailedSaveLeavesThePreviousFileAsItWas)
     rlimit small = old_limit;
     small.rlim_cur = 100;
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    prompts_.answer(Answer::Ok);
     const bool saved = save_setup_file(dir_.file("KEEP.CFK"));
     ::setrlimit(RLIMIT_FSIZE, &old_limit);
     std::signal(SIGXFSZ, old_handler);

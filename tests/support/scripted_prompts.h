@@ -34,8 +34,8 @@ public:
     ScriptedPrompts();
     ~ScriptedPrompts() override;
 
-    // The next box is answered with a. Boxes with only an OK button may be
-    // left unscripted when allow_unscripted_ok is on (the default).
+    // The next box is answered with a. Every box needs a scripted answer,
+    // OK-only ones too, unless a test turns allow_unscripted_ok on.
     void answer(Answer a) { answers_.push_back(a); }
     void set_allow_unscripted_ok(bool allow) { allow_unscripted_ok_ = allow; }
 
@@ -64,7 +64,7 @@ private:
     std::vector<ProgressEvent> progress_;
     int beeps_ = 0;
     bool open_ = false;
-    bool allow_unscripted_ok_ = true;
+    bool allow_unscripted_ok_ = false;
 };
 
 class ScriptedFileDialogs : public FileDialogs {
