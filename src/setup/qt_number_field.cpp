@@ -11,8 +11,8 @@
 
 namespace kovra {
 
-NumberField::NumberField(const NumberFieldSpec& spec, QWidget* parent)
-    : QWidget(parent), spec_(spec), display_(new QLineEdit(this)), up_(new QToolButton(this)),
+NumberField::NumberField(const NumberFieldSpec& desc, QWidget* parent)
+    : QWidget(parent), spec_(desc), display_(new QLineEdit(this)), up_(new QToolButton(this)),
       down_(new QToolButton(this))
 {
     display_->setObjectName("value");
@@ -45,7 +45,7 @@ NumberField::NumberField(const NumberFieldSpec& spec, QWidget* parent)
     row->addLayout(arrows);
     row->addStretch();
     setFocusProxy(display_);
-    set_value(spec.min);
+    set_value(desc.min);
 }
 
 void NumberField::set_value(int value)

@@ -16,7 +16,7 @@ namespace kovra {
 class NumberField : public QWidget {
     Q_OBJECT
 public:
-    explicit NumberField(const NumberFieldSpec& spec, QWidget* parent = nullptr);
+    explicit NumberField(const NumberFieldSpec& desc, QWidget* parent = nullptr);
 
     int value() const { return value_; }
     // Shows value in the display form; does not count as a user change.

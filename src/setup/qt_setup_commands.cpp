@@ -29,8 +29,8 @@ void register_setup_commands()
 
 void setup_gallery(GalleryContext& ctx, MainWindow& main)
 {
-    for (const SetupDialogSpec& spec : setup_dialogs()) {
-        SetupDialog* d = make_setup_dialog(spec.command, &main);
+    for (const SetupDialogSpec& desc : setup_dialogs()) {
+        SetupDialog* d = make_setup_dialog(desc.command, &main);
         ctx.save(d);
         delete d;
     }

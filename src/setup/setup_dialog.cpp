@@ -59,26 +59,26 @@ NotationField* TRANSMITEDITPROC(NotationGroup& group, QLineEdit* edit, int max_l
     return group.attach(edit, max_length);
 }
 
-SetupDialog::SetupDialog(const SetupDialogSpec& spec, QWidget* parent)
-    : QDialog(parent), spec_(spec), widgets_(spec.controls.size(), nullptr),
-      notation_fields_(spec.controls.size(), nullptr), notation_(new NotationGroup(this))
+SetupDialog::SetupDialog(const SetupDialogSpec& desc, QWidget* parent)
+    : QDialog(parent), spec_(desc), widgets_(desc.controls.size(), nullptr),
+      notation_fields_(desc.controls.size(), nullptr), notation_(new NotationGroup(this))
 {
-    setObjectName(q(spec.handler));
-    setWindowTitle(q(spec.title));
+    setObjectName(q(desc.handler));
+    setWindowTitle(q(desc.title));
 
     auto* outer = new QVBoxLayout(this);
     auto* columns = new QHBoxLayout;
     outer->addLayout(columns);
     QGridLayout* grid = nullptr;
     int row = 0;
-    for (std::size_t i = 0; i < spec.controls.size(); ++i) {
-        if (!grid || (spec.second_column != 0 && i == spec.second_column)) {
+    for (std::size_t i = 0; i < desc.controls.size(); ++i) {
+        if (!grid || (desc.second_column != 0 && i == desc.second_column)) {
             grid = new QGridLayout;
             grid->setColumnStretch(1, 1);
             columns->addLayout(grid);
             row = 0;
         }
-        const SetupControl& c = spec.controls[i];
+        const SetupControl& c = desc.controls[i];
         QWidget* w = build_control(i, this);
         widgets_[i] = w;
         switch (c.kind) {
@@ -305,8 +305,8 @@ void SetupDialog::showEvent(QShowEvent* event)
 
 SetupDialog* make_setup_dialog(int command, QWidget* parent)
 {
-    const SetupDialogSpec* spec = find_setup_dialog(command);
-    return spec ? new SetupDialog(*spec, parent) : nullptr;
+    const SetupDialogSpec* desc = find_setup_dialog(command);
+    return desc ? new SetupDialog(*desc, parent) : nullptr;
 }
 
 int run_setup_dialog(int command, QWidget* parent)
@@ -321,8 +321,8 @@ namespace {
 
 int run_handler(const char* handler, QWidget* parent)
 {
-    const SetupDialogSpec* spec = find_setup_dialog(std::string(handler));
-    return spec ? run_setup_dialog(spec->command, parent) : 0;
+    const SetupDialogSpec* desc = find_setup_dialog(std::string(handler));
+    return desc ? run_setup_dialog(desc->command, parent) : 0;
 }
 
 } // namespace

@@ -21,9 +21,9 @@ class SetupDialog : public QDialog {
     Q_OBJECT
 public:
     // Builds the dialog and shows the values of the setup in memory.
-    SetupDialog(const SetupDialogSpec& spec, QWidget* parent = nullptr);
+    SetupDialog(const SetupDialogSpec& desc, QWidget* parent = nullptr);
 
-    const SetupDialogSpec& spec() const { return spec_; }
+    const SetupDialogSpec& desc() const { return spec_; }
     // The widget of a control: QCheckBox, QComboBox, NumberField, QLineEdit,
     // or the box holding a radio group's buttons.
     QWidget* control_widget(std::size_t index) const { return widgets_.at(index); }

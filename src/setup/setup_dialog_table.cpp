@@ -54,11 +54,11 @@ SetupControl radio(const char* label, const char* option, std::uint8_t S::*m, En
     return c;
 }
 
-SetupControl number(const char* label, const char* option, std::uint8_t S::*m, NumberFieldSpec spec)
+SetupControl number(const char* label, const char* option, std::uint8_t S::*m, NumberFieldSpec desc)
 {
     SetupControl c = control(SetupControlKind::number, label, option);
     c.byte = m;
-    c.number = spec;
+    c.number = desc;
     return c;
 }
 

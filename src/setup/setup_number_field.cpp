@@ -16,35 +16,35 @@ constexpr int byte_max = 255;
 
 } // namespace
 
-bool number_value_reachable(const NumberFieldSpec& spec, int value)
+bool number_value_reachable(const NumberFieldSpec& desc, int value)
 {
-    if (value < spec.min || value > spec.max)
+    if (value < desc.min || value > desc.max)
         return false;
-    if (spec.step > 1 && (value - spec.min) % spec.step != 0)
+    if (desc.step > 1 && (value - desc.min) % desc.step != 0)
         return false;
-    if (spec.termination_bands && !in_termination_band(value))
+    if (desc.termination_bands && !in_termination_band(value))
         return false;
     return true;
 }
 
-StepResult step_number(const NumberFieldSpec& spec, int value, int direction)
+StepResult step_number(const NumberFieldSpec& desc, int value, int direction)
 {
     StepResult r{value, false};
     if (direction == 0)
         return r;
     const int dir = direction > 0 ? 1 : -1;
     for (int v = value + dir; v >= 0 && v <= byte_max; v += dir) {
-        if (number_value_reachable(spec, v)) {
+        if (number_value_reachable(desc, v)) {
             r.value = v;
             return r;
         }
     }
     // Nothing further that way: the end of the range.
-    if (spec.at_limit == AtLimit::wrap) {
+    if (desc.at_limit == AtLimit::wrap) {
         // The other end is the lowest or highest reachable value.
-        const int start = dir > 0 ? spec.min : spec.max;
-        for (int v = start; v >= spec.min && v <= spec.max; v += dir) {
-            if (number_value_reachable(spec, v)) {
+        const int start = dir > 0 ? desc.min : desc.max;
+        for (int v = start; v >= desc.min && v <= desc.max; v += dir) {
+            if (number_value_reachable(desc, v)) {
                 r.value = v;
                 return r;
             }
@@ -55,10 +55,10 @@ StepResult step_number(const NumberFieldSpec& spec, int value, int direction)
     return r;
 }
 
-std::string format_number(const NumberFieldSpec& spec, int value)
+std::string format_number(const NumberFieldSpec& desc, int value)
 {
     char buf[32];
-    switch (spec.display) {
+    switch (desc.display) {
     case NumberDisplay::decimal:
         std::snprintf(buf, sizeof buf, "%d", value);
         break;

@@ -35,7 +35,7 @@ struct NumberFieldSpec {
 
 // True when the arrows can reach value: inside the range, on the step grid
 // counted from min, and (for the termination character) inside a band.
-bool number_value_reachable(const NumberFieldSpec& spec, int value);
+bool number_value_reachable(const NumberFieldSpec& desc, int value);
 
 struct StepResult {
     int value = 0;
@@ -46,10 +46,10 @@ struct StepResult {
 // A value the arrows cannot reach (read from a file) moves to the nearest
 // reachable value in the arrow's direction; when there is none that way the
 // limit rule applies as it does at the end of the range.
-StepResult step_number(const NumberFieldSpec& spec, int value, int direction);
+StepResult step_number(const NumberFieldSpec& desc, int value, int direction);
 
 // The value in the field's display form. Values outside the range are shown
 // in the same form, so the user sees what the file holds.
-std::string format_number(const NumberFieldSpec& spec, int value);
+std::string format_number(const NumberFieldSpec& desc, int value);
 
 } // namespace kovra

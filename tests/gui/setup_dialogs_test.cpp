@@ -436,20 +436,20 @@ TEST_F(SetupDialogs, OkStoresOnlyTheBitsItsDialogShows)
 
 TEST_F(SetupDialogs, EveryDialogHasOkAndCancelAndLabelsItsFields)
 {
-    for (const SetupDialogSpec& spec : setup_dialogs()) {
-        auto d = open(spec.command);
-        ASSERT_NE(d, nullptr) << spec.title;
-        EXPECT_EQ(d->windowTitle().toStdString(), spec.title);
+    for (const SetupDialogSpec& desc : setup_dialogs()) {
+        auto d = open(desc.command);
+        ASSERT_NE(d, nullptr) << desc.title;
+        EXPECT_EQ(d->windowTitle().toStdString(), desc.title);
         QPushButton* ok = d->findChild<QPushButton*>("ok");
         QPushButton* cancel = d->findChild<QPushButton*>("cancel");
-        ASSERT_TRUE(ok && cancel) << spec.title;
+        ASSERT_TRUE(ok && cancel) << desc.title;
         EXPECT_EQ(ok->text(), "OK");
         EXPECT_EQ(cancel->text(), "Cancel");
         EXPECT_TRUE(ok->isDefault());
         // Each field's label names it (its buddy), in the order of the
         // controls from the top of each column.
         for (QLabel* l : d->findChildren<QLabel*>())
-            EXPECT_NE(l->buddy(), nullptr) << spec.title << ": " << l->text().toStdString();
+            EXPECT_NE(l->buddy(), nullptr) << desc.title << ": " << l->text().toStdString();
     }
 }
 

@@ -89,11 +89,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Walking the whole range with one arrow visits exactly the reachable
 // values, in order, and ends in the limit rule.
-std::vector<int> walk_up(const NumberFieldSpec& spec, int from, bool& ended_in_beep)
+std::vector<int> walk_up(const NumberFieldSpec& desc, int from, bool& ended_in_beep)
 {
     std::vector<int> seen{from};
     for (int guard = 0; guard < 300; ++guard) {
-        const StepResult r = step_number(spec, seen.back(), +1);
+        const StepResult r = step_number(desc, seen.back(), +1);
         if (r.beeped || r.value <= seen.back()) {
             ended_in_beep = r.beeped;
             return seen;
@@ -128,10 +128,10 @@ TEST(NumberFieldWalk, FixedSizesGoInTwosToSixty)
 
 TEST(NumberFieldWalk, WrappingFieldComesBackToItsStart)
 {
-    const NumberFieldSpec spec = field_of(cmd_other_bar_code, "REREAD");
+    const NumberFieldSpec desc = field_of(cmd_other_bar_code, "REREAD");
     int v = 4;
     for (int i = 0; i < 10; ++i) {
-        const StepResult r = step_number(spec, v, +1);
+        const StepResult r = step_number(desc, v, +1);
         EXPECT_FALSE(r.beeped);
         v = r.value;
     }
