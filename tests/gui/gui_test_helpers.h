@@ -1,7 +1,6 @@
 #pragma once
 // Helpers every window test may share: finding a named control, closing
-// modal windows left open, clearing a pending quit, and running a body once
-// a modal window is up.
+// modal windows left open, and running a body once a modal window is up.
 // Kept in one place: two different inline definitions of one name in
 // kovra::test would break the one-definition rule across test_gui.
 
@@ -26,15 +25,6 @@ inline void close_modals()
 {
     while (QWidget* w = QApplication::activeModalWidget())
         w->close();
-}
-
-// Closing a main window asks the application to quit; an earlier test may
-// have done so, and until the application's own loop has run once every
-// modal loop returns at once. Running that loop empty clears it.
-inline void clear_pending_quit()
-{
-    QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
-    QCoreApplication::exec();
 }
 
 // Runs body once the next modal window is up; fails when none comes

@@ -7,6 +7,8 @@
 #include "support/scripted_prompts.h"
 #include "support/temp_dir.h"
 
+#include "gui_test_helpers.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
@@ -25,34 +27,6 @@
 
 namespace kovra {
 namespace {
-
-// Closes whatever modal window is open when a check fails, so a failing
-// test never hangs the run.
-void close_modals()
-{
-    while (QWidget* w = QApplication::activeModalWidget())
-        w->close();
-}
-
-// Runs body once the next modal window is up.
-void when_modal(std::function<void(QWidget*)> body)
-{
-    QTimer::singleShot(0, [body] {
-        QWidget* w = QApplication::activeModalWidget();
-        if (!w) {
-            // Not yet up: look again shortly.
-            QTimer::singleShot(10, [body] {
-                QWidget* again = QApplication::activeModalWidget();
-                if (again)
-                    body(again);
-                else
-                    ADD_FAILURE() << "no modal window appeared";
-            });
-            return;
-        }
-        body(w);
-    });
-}
 
 TEST(MainWindowGui, TitleSizeMenuAndToolbar)
 {
@@ -102,7 +76,7 @@ TEST(MainWindowGui, AboutBoxOpensFromTheHelpMenuAndClosesWithOk)
     w.show();
     QString title, text;
     bool ok_default = false;
-    when_modal([&](QWidget* d) {
+    test::when_modal([&](QWidget* d) {
         title = d->windowTitle();
         if (auto* l = d->findChild<QLabel*>("about_text"))
             text = l->text();
@@ -110,7 +84,7 @@ TEST(MainWindowGui, AboutBoxOpensFromTheHelpMenuAndClosesWithOk)
         ok_default = ok && ok->isDefault();
         if (ok)
             QTest::mouseClick(ok, Qt::LeftButton);
-        close_modals();
+        test::close_modals();
     });
     QAction* about = nullptr;
     for (QMenu* m : w.menus())

@@ -37,7 +37,6 @@ void close_modals()
 // Runs body once a widget that test accepts is up (modal or popup).
 void when_up(std::function<QWidget*()> find, std::function<void(QWidget*)> body)
 {
-    test::clear_pending_quit();
     auto attempt = std::make_shared<std::function<void(int)>>();
     *attempt = [find, body, attempt](int tries) {
         if (QWidget* w = find()) {

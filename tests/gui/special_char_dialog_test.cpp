@@ -21,7 +21,6 @@ namespace {
 // Runs body on the Special ASCII Characters dialog once it is up.
 void when_dialog_up(std::function<void(SpecialCharDialog*)> body)
 {
-    test::clear_pending_quit();
     auto attempt = std::make_shared<std::function<void(int)>>();
     *attempt = [body, attempt](int tries) {
         auto* d = qobject_cast<SpecialCharDialog*>(QApplication::activeModalWidget());

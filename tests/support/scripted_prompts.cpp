@@ -25,8 +25,6 @@ Answer ScriptedPrompts::message_box(const std::string& text, const std::string& 
         answers_.pop_front();
         return a;
     }
-    if (buttons == Buttons::Ok && allow_unscripted_ok_)
-        return Answer::Ok;
     ADD_FAILURE() << "unscripted question: " << caption << ": " << text;
     return Answer::Cancel;
 }

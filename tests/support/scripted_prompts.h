@@ -35,9 +35,8 @@ public:
     ~ScriptedPrompts() override;
 
     // The next box is answered with a. Every box needs a scripted answer,
-    // OK-only ones too, unless a test turns allow_unscripted_ok on.
+    // OK-only ones too.
     void answer(Answer a) { answers_.push_back(a); }
-    void set_allow_unscripted_ok(bool allow) { allow_unscripted_ok_ = allow; }
 
     const std::vector<ShownBox>& boxes() const { return boxes_; }
     const std::vector<ProgressEvent>& progress() const { return progress_; }
@@ -64,7 +63,6 @@ private:
     std::vector<ProgressEvent> progress_;
     int beeps_ = 0;
     bool open_ = false;
-    bool allow_unscripted_ok_ = false;
 };
 
 class ScriptedFileDialogs : public FileDialogs {
