@@ -1,5 +1,6 @@
 #include "app/gui_registry.h"
 
+#include "common/commands.h"
 #include "program/program_model.h"
 #include "program/programming_window.h"
 #include "program/qt_notation_gallery.h"
@@ -8,7 +9,6 @@
 #include "setup/qt_setup_commands.h"
 #include "setup/setup_model.h"
 #include "shell/about_dialog.h"
-#include "shell/commands.h"
 #include "shell/help_window.h"
 #include "shell/main_window.h"
 #include "shell/qt_gallery.h"

@@ -3,16 +3,16 @@
 // module defaults, show, command line, event loop, directories stored.
 
 #include "app/gui_registry.h"
+#include "common/directories.h"
+#include "common/shell_state.h"
 #include "platform/ini_file.h"
 #include "platform/qt_prompts.h"
 #include "platform/temp_file.h"
 #include "shell/command_line.h"
-#include "shell/directories.h"
 #include "shell/main_window.h"
 #include "shell/qt_center.h"
 #include "shell/qt_gallery.h"
 #include "shell/qt_single_copy.h"
-#include "shell/shell_state.h"
 
 #include <QApplication>
 #include <QDir>

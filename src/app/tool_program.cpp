@@ -1,9 +1,10 @@
 // Program files (.pgk) in kovra-tool: info, dump, check and convert.
 
 #include "app/tool_registry.h"
-#include "platform/json.h"
+#include "common/byte_order.h"
+#include "common/checksum.h"
+#include "common/json.h"
 #include "platform/temp_file.h"
-#include "program/checksum.h"
 #include "program/program_file.h"
 #include "program/program_json.h"
 #include "program/program_model.h"

@@ -3,7 +3,7 @@
 // convert commands understand. Each tool_*.cpp file registers its own with a
 // static Registrar, so adding a kind or a command touches no other file.
 
-#include "platform/json.h"
+#include "common/json.h"
 
 #include <cstdint>
 #include <functional>

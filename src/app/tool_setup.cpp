@@ -2,9 +2,10 @@
 // for the default setup.
 
 #include "app/tool_registry.h"
-#include "platform/json.h"
+#include "common/byte_order.h"
+#include "common/checksum.h"
+#include "common/json.h"
 #include "platform/temp_file.h"
-#include "program/checksum.h"
 #include "setup/setup_file.h"
 #include "setup/setup_json.h"
 #include "setup/setup_model.h"

@@ -2,6 +2,7 @@
 
 #include "platform/prompts.h"
 
+#include <filesystem>
 #include <sys/stat.h>
 
 namespace kovra {
@@ -35,25 +36,13 @@ void set_file_dialogs(FileDialogs* d)
     current_dialogs = d ? d : &cancelling_dialogs;
 }
 
-std::string directory_part(const std::string& path)
-{
-    const auto slash = path.find_last_of('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
-std::string bare_name(const std::string& path)
-{
-    const auto slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 bool confirm_replacing_completed_name(const std::string& chosen_path, const std::string& saved_path,
                                       const std::string& caption)
 {
     struct stat st {};
     if (saved_path == chosen_path || ::stat(saved_path.c_str(), &st) != 0)
         return true;
-    return prompts().message_box(bare_name(saved_path) +
+    return prompts().message_box(std::filesystem::path(saved_path).filename().string() +
                                      " already exists.\nDo you want to replace it?",
                                  caption, Icon::Exclamation, Buttons::YesNo) == Answer::Yes;
 }

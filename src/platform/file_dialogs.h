@@ -41,12 +41,6 @@ public:
 FileDialogs& file_dialogs();
 void set_file_dialogs(FileDialogs* d);
 
-// Directory part of a path up to and including the last '/', or "" when the
-// path has none. This is what the working directories remember.
-std::string directory_part(const std::string& path);
-// The bare name and extension: everything after the last '/'.
-std::string bare_name(const std::string& path);
-
 // The save dialogs ask before replacing the file the user named; when the
 // program then adds an extension to that name, the file it really writes
 // was never asked about. True when saved_path is the name the dialog

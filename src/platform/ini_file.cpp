@@ -1,12 +1,12 @@
 #include "platform/ini_file.h"
 
-#include "platform/file_dialogs.h"
 #include "platform/temp_file.h"
 
 #include <algorithm>
 #include <cctype>
 #include <climits>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <sstream>
@@ -188,7 +188,9 @@ bool IniFile::write_string(const std::string& section, const std::string& key,
         text += '\n';
     }
     // The settings folder may not exist yet on a fresh account.
-    make_directories(directory_part(path_).empty() ? "." : directory_part(path_));
+    const std::string folder = std::filesystem::path(path_).parent_path().string();
+    if (!folder.empty() && !make_directories(folder))
+        return false;
     return write_file_atomically(path_, text);
 }
 

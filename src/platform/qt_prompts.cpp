@@ -1,7 +1,7 @@
 #include "platform/qt_prompts.h"
 
+#include "common/directories.h"
 #include "platform/temp_file.h"
-#include "shell/directories.h"
 #include "shell/qt_center.h"
 
 #include <QApplication>

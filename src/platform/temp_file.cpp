@@ -1,12 +1,12 @@
 #include "platform/temp_file.h"
 
-#include "platform/file_dialogs.h"
-
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <filesystem>
 #include <sys/stat.h>
+#include <system_error>
 #include <unistd.h>
 
 namespace kovra {
@@ -44,7 +44,11 @@ TempFile::TempFile(TempFile&& other) noexcept
 TempFile& TempFile::operator=(TempFile&& other) noexcept
 {
     if (this != &other) {
-        this->~TempFile();
+        // Let go of the file held so far as the destructor would, then take
+        // the other one; the members stay alive throughout.
+        close();
+        if (!keep_ && !path_.empty())
+            ::unlink(path_.c_str());
         path_ = std::move(other.path_);
         fd_ = other.fd_;
         keep_ = other.keep_;
@@ -92,6 +96,17 @@ bool write_all(int fd, const unsigned char* data, std::size_t size)
     return true;
 }
 
+// Overwrites an existing file where it stands: used only where no temporary
+// file can be made beside it.
+bool write_in_place(const std::string& target, const unsigned char* data, std::size_t size)
+{
+    const int fd = ::open(target.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool written = write_all(fd, data, size) && ::fsync(fd) == 0;
+    return ::close(fd) == 0 && written;
+}
+
 // The file a link names, so that the rename replaces that file and the link
 // stays (a settings file kept elsewhere and linked into place).
 std::string resolve_link(const std::string& path)
@@ -111,19 +126,26 @@ bool write_atomically(const std::string& link_or_target, const unsigned char* da
                       std::size_t size)
 {
     const std::string target = resolve_link(link_or_target);
-    std::string dir = directory_part(target);
+    const std::filesystem::path target_path(target);
+    std::string dir = target_path.parent_path().string();
     if (dir.empty())
         dir = ".";
-    auto tmp = TempFile::create(dir, "." + bare_name(target) + ".");
-    if (!tmp)
-        return false;
     mode_t mode;
     struct stat st {};
-    if (::stat(target.c_str(), &st) == 0) {
-        // A file the user may not write stays as it is, as writing it in
-        // place would: the rename would otherwise replace it regardless.
-        if (::access(target.c_str(), W_OK) != 0)
-            return false;
+    const bool exists = ::stat(target.c_str(), &st) == 0;
+    // A file the user may not write stays as it is, as writing it in place
+    // would: the rename would otherwise replace it regardless.
+    if (exists && ::access(target.c_str(), W_OK) != 0)
+        return false;
+    auto tmp = TempFile::create(dir, "." + target_path.filename().string() + ".");
+    if (!tmp) {
+        // A folder the user may not write can still hold a file the user
+        // may: that one is written in place, as a plain save would.
+        if (exists && S_ISREG(st.st_mode) && (errno == EACCES || errno == EPERM || errno == EROFS))
+            return write_in_place(target, data, size);
+        return false;
+    }
+    if (exists) {
         mode = st.st_mode & 07777;
     } else {
         const mode_t mask = ::umask(0);
@@ -186,16 +208,11 @@ bool make_directories(const std::string& dir)
 {
     if (dir.empty())
         return false;
-    std::string partial;
-    std::size_t pos = 0;
-    while (pos != std::string::npos) {
-        pos = dir.find('/', pos + 1);
-        partial = dir.substr(0, pos);
-        if (!partial.empty())
-            ::mkdir(partial.c_str(), 0755);
-    }
-    struct stat st {};
-    return ::stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    std::error_code error;
+    std::filesystem::create_directories(dir, error);
+    if (error)
+        return false;
+    return std::filesystem::is_directory(dir, error);
 }
 
 } // namespace kovra

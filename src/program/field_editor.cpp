@@ -1,9 +1,9 @@
 #include "program/field_editor.h"
 
+#include "common/notation.h"
 #include "platform/prompts.h"
 #include "program/field_help.h"
 #include "program/field_preview_link.h"
-#include "program/notation.h"
 #include "program/number_box.h"
 
 #include <cstdio>

@@ -1,8 +1,9 @@
 #include "program/field_list_edit.h"
 
+#include "common/app_name.h"
+#include "common/shell_state.h"
 #include "platform/prompts.h"
 #include "program/program_model.h"
-#include "shell/shell_state.h"
 
 #include <cstdio>
 
@@ -43,7 +44,7 @@ bool insert_field()
     if (on_field) {
         const Answer a = prompts().message_box(
             with_number("Insert New Field Definition Before Field Definition #%d?", selection + 1),
-            shell.appName, Icon::Question, Buttons::YesNo);
+            appName, Icon::Question, Buttons::YesNo);
         if (a != Answer::Yes)
             return false;
     }
@@ -68,8 +69,8 @@ bool delete_field()
     if (!f)
         return false;
     const Answer a =
-        prompts().message_box(with_number("Delete Field Definition #%d?", selection + 1),
-                              shell.appName, Icon::Question, Buttons::YesNo);
+        prompts().message_box(with_number("Delete Field Definition #%d?", selection + 1), appName,
+                              Icon::Question, Buttons::YesNo);
     if (a != Answer::Yes)
         return false;
     program.fields.remove(selection + 1);

@@ -1,6 +1,6 @@
 #include "program/lcd_preview.h"
 
-#include "program/notation.h"
+#include "common/notation.h"
 #include "program/program_model.h"
 
 #include <algorithm>

@@ -1,8 +1,9 @@
 #include "program/program_file.h"
 
+#include "common/byte_order.h"
+#include "common/checksum.h"
 #include "platform/prompts.h"
 #include "platform/temp_file.h"
-#include "program/checksum.h"
 #include "program/program_rules.h"
 
 #include <cstdio>

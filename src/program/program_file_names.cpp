@@ -1,5 +1,6 @@
 #include "program/program_file_names.h"
 
+#include "common/paths.h"
 #include "platform/file_dialogs.h"
 
 namespace kovra {
@@ -32,7 +33,7 @@ std::string proposed_save_name(const std::string& title)
 
 std::string program_save_path(const std::string& chosen)
 {
-    return chosen.find('.') == std::string::npos ? chosen + ".pgk" : chosen;
+    return path_with_default_extension(chosen, ".pgk");
 }
 
 } // namespace kovra

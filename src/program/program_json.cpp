@@ -1,6 +1,6 @@
 #include "program/program_json.h"
 
-#include "program/notation.h"
+#include "common/notation.h"
 #include "program/program_file.h"
 #include "program/program_model.h"
 

@@ -4,7 +4,7 @@
 // codes (input_type, input_source, output_format, file_type) are one-letter
 // strings when printable, numbers otherwise; every other value is a number.
 
-#include "platform/json.h"
+#include "common/json.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 #include "program/program_model.h"
 
-#include "program/notation.h"
+#include "common/notation.h"
 
 #include <algorithm>
 #include <cctype>

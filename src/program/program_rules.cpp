@@ -1,6 +1,6 @@
 #include "program/program_rules.h"
 
-#include "program/notation.h"
+#include "common/notation.h"
 
 #include <array>
 #include <cstdio>

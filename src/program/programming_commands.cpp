@@ -1,16 +1,17 @@
 #include "program/programming_commands.h"
 
+#include "common/app_name.h"
+#include "common/directories.h"
+#include "common/notation.h"
+#include "common/shell_state.h"
 #include "platform/file_dialogs.h"
 #include "platform/prompts.h"
 #include "program/field_list_view.h"
-#include "program/notation.h"
 #include "program/number_box.h"
 #include "program/program_file.h"
 #include "program/program_file_names.h"
 #include "program/program_model.h"
 #include "records/lookup_dialog_state.h"
-#include "shell/directories.h"
-#include "shell/shell_state.h"
 
 #include <algorithm>
 #include <cctype>
@@ -91,7 +92,7 @@ void programming_window_opened()
 
 bool programming_new()
 {
-    if (prompts().message_box("Create a new program file?", shell.appName, Icon::Question,
+    if (prompts().message_box("Create a new program file?", appName, Icon::Question,
                               Buttons::YesNo) != Answer::Yes)
         return false;
     empty_model();
@@ -114,8 +115,8 @@ bool ask_to_keep_changes(std::string& title, const ProgramBoxes& boxes)
 {
     if (!program.file_changed)
         return true;
-    const Answer a = prompts().message_box("Save File Changes?", shell.appName, Icon::Question,
-                                           Buttons::YesNoCancel);
+    const Answer a =
+        prompts().message_box("Save File Changes?", appName, Icon::Question, Buttons::YesNoCancel);
     if (a == Answer::Cancel)
         return false;
     if (a == Answer::Yes)

@@ -1,5 +1,6 @@
 #include "program/programming_window.h"
 
+#include "common/commands.h"
 #include "program/field_definition_dialog.h"
 #include "program/field_list_edit.h"
 #include "program/field_list_view.h"
@@ -10,7 +11,6 @@
 #include "program/qt_field_list.h"
 #include "program/qt_notation_edit.h"
 #include "program/qt_number_edit.h"
-#include "shell/commands.h"
 #include "shell/qt_center.h"
 #include "shell/qt_toolbar_images.h"
 

@@ -1,6 +1,6 @@
 #include "program/qt_notation_edit.h"
 
-#include "program/notation.h"
+#include "common/notation.h"
 #include "program/qt_notation_box.h"
 #include "program/special_char_dialog.h"
 

@@ -1,7 +1,7 @@
 #include "program/special_char_dialog.h"
 
+#include "common/notation.h"
 #include "platform/prompts.h"
-#include "program/notation.h"
 #include "shell/qt_center.h"
 #include "shell/qt_dialog_buttons.h"
 

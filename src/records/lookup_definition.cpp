@@ -1,6 +1,6 @@
 #include "records/lookup_definition.h"
 
-#include "program/notation.h"
+#include "common/notation.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #include "records/lookup_dialog_state.h"
 
+#include "common/notation.h"
 #include "platform/prompts.h"
-#include "program/notation.h"
 #include "program/program_model.h"
 
 #include <algorithm>

@@ -1,5 +1,7 @@
 #include "records/lookup_file_dialog.h"
 
+#include "common/directories.h"
+#include "common/paths.h"
 #include "platform/file_dialogs.h"
 #include "platform/prompts.h"
 #include "program/number_box.h"
@@ -8,7 +10,6 @@
 #include "program/qt_notation_edit.h"
 #include "records/lookup_dialog_state.h"
 #include "records/qt_lookup_error_group.h"
-#include "shell/directories.h"
 #include "shell/qt_dialog_buttons.h"
 
 #include <QCheckBox>

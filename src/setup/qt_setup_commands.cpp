@@ -1,9 +1,9 @@
 #include "setup/qt_setup_commands.h"
 
+#include "common/commands.h"
 #include "setup/setup_dialog.h"
 #include "setup/setup_dialog_table.h"
 #include "setup/setup_file_commands.h"
-#include "shell/commands.h"
 #include "shell/main_window.h"
 #include "shell/qt_gallery.h"
 

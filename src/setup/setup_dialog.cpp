@@ -1,6 +1,6 @@
 #include "setup/setup_dialog.h"
 
-#include "program/notation.h"
+#include "common/notation.h"
 #include "program/qt_notation_edit.h"
 #include "setup/qt_number_field.h"
 #include "shell/qt_center.h"

@@ -1,6 +1,6 @@
 #include "setup/setup_dialog_table.h"
 
-#include "shell/commands.h"
+#include "common/commands.h"
 
 #include <utility>
 

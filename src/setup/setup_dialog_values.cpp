@@ -1,6 +1,6 @@
 #include "setup/setup_dialog_values.h"
 
-#include "program/notation.h"
+#include "common/notation.h"
 
 #include <algorithm>
 

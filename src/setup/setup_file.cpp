@@ -1,8 +1,9 @@
 #include "setup/setup_file.h"
 
+#include "common/byte_order.h"
+#include "common/checksum.h"
 #include "platform/prompts.h"
 #include "platform/temp_file.h"
-#include "program/checksum.h"
 
 #include <cctype>
 #include <cstdio>

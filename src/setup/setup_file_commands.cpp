@@ -1,18 +1,17 @@
 #include "setup/setup_file_commands.h"
 
+#include "common/directories.h"
+#include "common/paths.h"
+#include "common/shell_state.h"
 #include "platform/file_dialogs.h"
 #include "platform/prompts.h"
 #include "setup/setup_model.h"
-#include "shell/directories.h"
-#include "shell/shell_state.h"
 
 namespace kovra {
 
 std::string setup_save_path(const std::string& chosen)
 {
-    if (chosen.find('.') == std::string::npos)
-        return chosen + ".cfk";
-    return chosen;
+    return path_with_default_extension(chosen, ".cfk");
 }
 
 bool open_setup_command(const SetTitle& set_title)

@@ -1,6 +1,6 @@
 #include "setup/setup_json.h"
 
-#include "program/notation.h"
+#include "common/notation.h"
 
 #include <cmath>
 

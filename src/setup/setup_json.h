@@ -6,7 +6,7 @@
 // texts, held as bytes, are given in the notation. Reading the JSON back
 // gives the same setup, byte for byte.
 
-#include "platform/json.h"
+#include "common/json.h"
 #include "setup/setup_model.h"
 
 #include <string>

@@ -1,7 +1,7 @@
 #include "shell/command_line.h"
 
-#include "shell/commands.h"
-#include "shell/shell_state.h"
+#include "common/commands.h"
+#include "common/shell_state.h"
 
 #include <cctype>
 

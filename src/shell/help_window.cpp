@@ -1,6 +1,7 @@
 #include "shell/help_window.h"
 
-#include "shell/shell_state.h"
+#include "common/app_name.h"
+#include "common/shell_state.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -66,7 +67,7 @@ QWidget* make_help_window(QWidget* owner)
 {
     auto* w = new QWidget(owner, Qt::Window);
     w->setObjectName("help_window");
-    w->setWindowTitle(QString::fromStdString(shell.appName) + " Help");
+    w->setWindowTitle(QString::fromStdString(appName) + " Help");
     auto* layout = new QVBoxLayout(w);
     auto* buttons = new QHBoxLayout;
     auto* contents = new QPushButton("&Contents", w);

@@ -1,12 +1,13 @@
 #include "shell/main_window.h"
 
+#include "common/commands.h"
+#include "common/directories.h"
+#include "common/shell_state.h"
 #include "shell/about_dialog.h"
-#include "shell/commands.h"
-#include "shell/directories.h"
 #include "shell/help_window.h"
 #include "shell/qt_center.h"
 #include "shell/qt_toolbar_images.h"
-#include "shell/shell_state.h"
+#include "shell/window_size.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -1,6 +1,6 @@
 // kovra-tool on program files, through the built binary.
 
-#include "platform/json.h"
+#include "common/json.h"
 #include "program/program_file.h"
 #include "program/program_model.h"
 #include "support/scripted_prompts.h"

@@ -1,12 +1,11 @@
 // kovra-tool on setup files, through the built program.
 
-#include "platform/json.h"
+#include "common/checksum.h"
+#include "common/json.h"
 #include "platform/temp_file.h"
-#include "program/checksum.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 
 namespace kovra {

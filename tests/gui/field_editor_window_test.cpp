@@ -3,13 +3,12 @@
 // the spin arrows, the refusals in their order, the walking buttons, the
 // Bar Code Types dialog, the information panel and the number boxes.
 
+#include "common/commands.h"
 #include "program/bar_code_types_dialog.h"
 #include "program/field_list_view.h"
 #include "program/qt_lcd_preview.h"
 #include "program/qt_notation_edit.h"
 #include "program/qt_number_edit.h"
-#include "shell/commands.h"
-
 #include "programming_gui_support.h"
 #include "support/temp_dir.h"
 

@@ -2,14 +2,13 @@
 // the lookup file chooser, the checks of OK with their messages, the target
 // field and the program's "Disable View Lookup" switch.
 
+#include "common/directories.h"
 #include "lookup_gui_helpers.h"
-
 #include "program/program_model.h"
 #include "program/qt_lcd_preview.h"
 #include "records/lookup_dialog_state.h"
 #include "records/lookup_file_dialog.h"
 #include "records/qt_lookup_definition.h"
-#include "shell/directories.h"
 #include "support/scripted_prompts.h"
 
 #include <QCheckBox>
@@ -18,7 +17,6 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
-
 #include <memory>
 
 namespace kovra {

@@ -1,13 +1,12 @@
 #include "app/gui_registry.h"
+#include "common/commands.h"
+#include "common/shell_state.h"
+#include "gui_test_helpers.h"
 #include "shell/about_dialog.h"
-#include "shell/commands.h"
 #include "shell/main_window.h"
 #include "shell/qt_center.h"
-#include "shell/shell_state.h"
 #include "support/scripted_prompts.h"
 #include "support/temp_dir.h"
-
-#include "gui_test_helpers.h"
 
 #include <QAction>
 #include <QApplication>

@@ -3,14 +3,14 @@
 // program and settings, finding controls, typing and choosing as the user
 // does, and answering the modal dialogs the windows open.
 
+#include "common/directories.h"
+#include "common/shell_state.h"
 #include "gui_test_helpers.h"
 #include "program/field_definition_dialog.h"
 #include "program/field_editor.h"
 #include "program/program_model.h"
 #include "program/programming_window.h"
 #include "program/qt_field_list.h"
-#include "shell/directories.h"
-#include "shell/shell_state.h"
 #include "support/scripted_prompts.h"
 #include "support/temp_dir.h"
 
@@ -23,9 +23,8 @@
 #include <QTest>
 #include <QTimer>
 
-#include <gtest/gtest.h>
-
 #include <functional>
+#include <gtest/gtest.h>
 
 namespace kovra::test {
 

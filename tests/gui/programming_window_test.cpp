@@ -2,11 +2,10 @@
 // the list and its keys, Insert and Delete, New, Open, Save, Exit, the
 // start-up file and the Global Data Options dialog.
 
+#include "common/commands.h"
 #include "program/field_list_view.h"
 #include "program/global_data_dialog.h"
 #include "program/program_file.h"
-#include "shell/commands.h"
-
 #include "programming_gui_support.h"
 
 #include <QKeyEvent>

@@ -1,8 +1,8 @@
+#include "common/commands.h"
 #include "program/qt_notation_edit.h"
 #include "setup/qt_number_field.h"
 #include "setup/setup_dialog.h"
 #include "setup_gui_support.h"
-#include "shell/commands.h"
 #include "support/scripted_prompts.h"
 
 #include <QButtonGroup>

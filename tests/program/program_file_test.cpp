@@ -1,15 +1,12 @@
-#include "program/program_file.h"
-
+#include "common/checksum.h"
 #include "platform/temp_file.h"
-#include "program/checksum.h"
+#include "program/program_file.h"
 #include "program_fixtures.h"
 #include "support/scripted_prompts.h"
 #include "support/temp_dir.h"
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
-
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 
 namespace kovra {

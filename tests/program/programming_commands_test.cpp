@@ -2,14 +2,13 @@
 // scripted questions and file dialogs, and the Global Data Options
 // warnings.
 
+#include "common/directories.h"
+#include "common/shell_state.h"
 #include "program/field_list_view.h"
 #include "program/global_data_check.h"
 #include "program/program_file.h"
-#include "program/programming_commands.h"
-#include "shell/directories.h"
-#include "shell/shell_state.h"
-
 #include "program/program_fixtures.h"
+#include "program/programming_commands.h"
 #include "support/scripted_prompts.h"
 #include "support/temp_dir.h"
 

@@ -1,10 +1,9 @@
+#include "common/commands.h"
 #include "setup/setup_dialog_table.h"
 #include "setup/setup_dialog_values.h"
 #include "setup/setup_test_support.h"
-#include "shell/commands.h"
 
 #include <gtest/gtest.h>
-
 #include <set>
 #include <string>
 

@@ -1,11 +1,10 @@
+#include "common/directories.h"
+#include "common/shell_state.h"
 #include "setup/setup_file_commands.h"
 #include "setup/setup_test_support.h"
-#include "shell/directories.h"
-#include "shell/shell_state.h"
-
-#include <gtest/gtest.h>
 
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <optional>
 #include <string>
 

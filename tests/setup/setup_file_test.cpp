@@ -1,16 +1,15 @@
+#include "common/byte_order.h"
+#include "common/checksum.h"
 #include "platform/temp_file.h"
-#include "program/checksum.h"
 #include "setup/setup_file.h"
 #include "setup/setup_model.h"
 #include "setup_test_support.h"
 
-#include <gtest/gtest.h>
-
 #include <csignal>
 #include <dirent.h>
-#include <sys/resource.h>
-
+#include <gtest/gtest.h>
 #include <string>
+#include <sys/resource.h>
 #include <vector>
 
 namespace kovra {

@@ -1,9 +1,8 @@
+#include "common/commands.h"
 #include "setup/setup_dialog_table.h"
 #include "setup/setup_number_field.h"
-#include "shell/commands.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 

@@ -1,6 +1,6 @@
+#include "common/commands.h"
+#include "common/shell_state.h"
 #include "shell/command_line.h"
-#include "shell/commands.h"
-#include "shell/shell_state.h"
 
 #include <gtest/gtest.h>
 

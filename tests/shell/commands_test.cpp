@@ -1,9 +1,9 @@
+#include "common/app_name.h"
+#include "common/commands.h"
+#include "common/shell_state.h"
 #include "shell/center_position.h"
-#include "shell/commands.h"
-#include "shell/shell_state.h"
 
 #include <gtest/gtest.h>
-
 #include <set>
 
 namespace kovra {
@@ -108,8 +108,8 @@ TEST(StringTable, HasNoEntryForOtherNumbers)
 
 TEST(Titles, NameTheSetupInMemory)
 {
-    EXPECT_EQ(shell.appName, "Kovra Programmer V1.17");
-    EXPECT_EQ(shell.appName.size(), 22u); // 23 bytes with its terminator
+    EXPECT_EQ(appName, "Kovra Programmer V1.17");
+    EXPECT_EQ(appName.size(), 22u); // 23 bytes with its terminator
     EXPECT_EQ(default_main_title(), "Kovra Programmer V1.17 (Default)");
     EXPECT_EQ(setup_main_title("STORE1.CFK"), "Kovra Programmer V1.17 (STORE1.CFK)");
 }

@@ -1,6 +1,6 @@
-#include "shell/directories.h"
-
+#include "common/directories.h"
 #include "platform/ini_file.h"
+#include "shell/window_size.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>

@@ -1,88 +1,15 @@
-#include "program/checksum.h"
+#include "common/checksum.h"
 
+#include "common/byte_order.h"
+#include "common/crc16.h"
 #include "platform/prompts.h"
 #include "platform/temp_file.h"
 
 #include <algorithm>
-#include <array>
 
 namespace kovra {
 
-std::uint16_t crc_16(std::uint8_t c, std::uint16_t checksum)
-{
-    unsigned crc = checksum;
-    unsigned byte = c;
-    for (int i = 0; i < 8; ++i) {
-        const bool differ = ((crc ^ (byte << 8)) & 0x8000) != 0;
-        crc = (crc << 1) & 0xFFFF;
-        byte = (byte << 1) & 0xFF;
-        if (differ)
-            crc ^= 0x1021;
-    }
-    return static_cast<std::uint16_t>(crc);
-}
-
-void swap_word(std::uint16_t& value)
-{
-    value = static_cast<std::uint16_t>((value >> 8) | (value << 8));
-}
-
-void swap_long(std::uint32_t& value)
-{
-    value = ((value & 0x000000FFu) << 24) | ((value & 0x0000FF00u) << 8) |
-            ((value & 0x00FF0000u) >> 8) | ((value & 0xFF000000u) >> 24);
-}
-
-void append_be16(std::vector<std::uint8_t>& out, std::uint16_t v)
-{
-    out.push_back(static_cast<std::uint8_t>(v >> 8));
-    out.push_back(static_cast<std::uint8_t>(v));
-}
-
-void append_be32(std::vector<std::uint8_t>& out, std::uint32_t v)
-{
-    out.push_back(static_cast<std::uint8_t>(v >> 24));
-    out.push_back(static_cast<std::uint8_t>(v >> 16));
-    out.push_back(static_cast<std::uint8_t>(v >> 8));
-    out.push_back(static_cast<std::uint8_t>(v));
-}
-
 namespace {
-
-// crc_16 folded over all 256 byte values once, and the same tables for the
-// effect of a byte followed by k zero bytes, so whole files are summed eight
-// bytes per step instead of eight shifts per byte.
-using CrcTables = std::array<std::array<std::uint16_t, 256>, 8>;
-
-const CrcTables& crc_tables()
-{
-    static const CrcTables tables = [] {
-        CrcTables t{};
-        for (unsigned b = 0; b < 256; ++b)
-            t[0][b] = crc_16(static_cast<std::uint8_t>(b), 0);
-        for (std::size_t k = 1; k < 8; ++k)
-            for (unsigned b = 0; b < 256; ++b)
-                t[k][b] = static_cast<std::uint16_t>((t[k - 1][b] << 8) ^ t[0][t[k - 1][b] >> 8]);
-        return t;
-    }();
-    return tables;
-}
-
-std::uint16_t crc_run(std::uint16_t crc, const std::uint8_t* p, std::size_t n)
-{
-    const CrcTables& t = crc_tables();
-    while (n >= 8) {
-        const unsigned b0 = p[0] ^ (crc >> 8);
-        const unsigned b1 = p[1] ^ (crc & 0xFF);
-        crc = static_cast<std::uint16_t>(t[7][b0] ^ t[6][b1] ^ t[5][p[2]] ^ t[4][p[3]] ^
-                                         t[3][p[4]] ^ t[2][p[5]] ^ t[1][p[6]] ^ t[0][p[7]]);
-        p += 8;
-        n -= 8;
-    }
-    for (std::size_t i = 0; i < n; ++i)
-        crc = static_cast<std::uint16_t>((crc << 8) ^ t[0][((crc >> 8) ^ p[i]) & 0xFF]);
-    return crc;
-}
 
 // The covered bytes of data[0 .. end-1], taken in the runs between the
 // skipped offsets, with the progress bar moved every 64 KiB.
@@ -105,7 +32,7 @@ std::uint16_t checksum_with_progress(const std::uint8_t* data, std::size_t size,
     for (const Run& r : runs) {
         for (std::size_t from = r.from; from < std::min(r.to, stop); from += step) {
             const std::size_t to = std::min({r.to, stop, from + step});
-            crc = crc_run(crc, data + from, to - from);
+            crc = crc_16_run(crc, data + from, to - from);
             if (progress)
                 progress->update(static_cast<long>(to));
         }

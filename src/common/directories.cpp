@@ -1,5 +1,6 @@
-#include "shell/directories.h"
+#include "common/directories.h"
 
+#include "common/paths.h"
 #include "platform/file_dialogs.h"
 #include "platform/ini_file.h"
 
@@ -81,22 +82,6 @@ void write_directory_setup()
     IniFile& ini = settings_file();
     for (const Slot& s : slots)
         ini.write_string(section, s.key, directories.*s.buffer);
-}
-
-WindowSize read_mainwindow_size_values()
-{
-    IniFile& ini = settings_file();
-    WindowSize size;
-    size.cx = static_cast<int>(std::min(ini.get_int("MAIN_WINDOW", "CX", 437), 32767u));
-    size.cy = static_cast<int>(std::min(ini.get_int("MAIN_WINDOW", "CY", 86), 32767u));
-    return size;
-}
-
-void write_mainwindow_size_values(const WindowSize& size)
-{
-    IniFile& ini = settings_file();
-    ini.write_int("MAIN_WINDOW", "CX", static_cast<unsigned>(size.cx));
-    ini.write_int("MAIN_WINDOW", "CY", static_cast<unsigned>(size.cy));
 }
 
 void remember_directory(std::string& buffer, const std::string& chosen_path)

@@ -1,5 +1,6 @@
 #pragma once
-// Process-wide values of the application shell, read by every other module.
+// Process-wide values of the application shell that other windows read: the
+// command line a window was opened for, and the shared scratch text.
 
 #include <cstdint>
 #include <string>
@@ -7,9 +8,6 @@
 namespace kovra {
 
 struct SHELL_STATE {
-    // Class name of the main window, first part of its title, title of the
-    // comm monitor and caption of a few message boxes.
-    std::string appName = "Kovra Programmer V1.17";
     // Scratch text shared by several windows (350-byte buffer in spirit).
     std::string tempstr;
     // The command line; after a recognised option only the file name that

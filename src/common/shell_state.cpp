@@ -1,4 +1,6 @@
-#include "shell/shell_state.h"
+#include "common/shell_state.h"
+
+#include "common/app_name.h"
 
 namespace kovra {
 
@@ -6,12 +8,12 @@ SHELL_STATE shell;
 
 std::string default_main_title()
 {
-    return shell.appName + " (Default)";
+    return appName + " (Default)";
 }
 
 std::string setup_main_title(const std::string& setup_file_name)
 {
-    return shell.appName + " (" + setup_file_name + ")";
+    return appName + " (" + setup_file_name + ")";
 }
 
 } // namespace kovra

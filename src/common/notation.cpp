@@ -1,4 +1,4 @@
-#include "program/notation.h"
+#include "common/notation.h"
 
 namespace kovra {
 

@@ -1,10 +1,10 @@
-#include "program/checksum.h"
-#include "program/notation.h"
-
+#include "common/byte_order.h"
+#include "common/checksum.h"
+#include "common/crc16.h"
+#include "common/notation.h"
 #include "support/scripted_prompts.h"
 
 #include <gtest/gtest.h>
-
 #include <set>
 
 namespace kovra {

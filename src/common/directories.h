@@ -1,6 +1,6 @@
 #pragma once
-// The main window's remembered size and the eight working directories, kept
-// in the settings file.
+// The eight working directories that every window's file dialogs start in,
+// kept in the settings file.
 
 #include <string>
 
@@ -30,15 +30,6 @@ std::string default_directory();
 void read_directory_setup();
 // Writes the eight directories under [DIRECT] in their fixed order.
 void write_directory_setup();
-
-struct WindowSize {
-    int cx = 437;
-    int cy = 86;
-};
-
-// [MAIN_WINDOW] CX and CY, defaults 437 and 86.
-WindowSize read_mainwindow_size_values();
-void write_mainwindow_size_values(const WindowSize& size);
 
 // Stores the directory part of a confirmed dialog's path (up to and
 // including the last separator) into one of the buffers, cut to its capacity.

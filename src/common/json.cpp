@@ -1,4 +1,4 @@
-#include "platform/json.h"
+#include "common/json.h"
 
 #include <cmath>
 #include <cstdio>

@@ -1,7 +1,6 @@
 #pragma once
-// The CRC-16 of every system file (polynomial 0x1021 from 0, most
-// significant bit first: CRC-16/XMODEM) and the checksum routine in its
-// three modes, plus the big-endian helpers all file formats use.
+// The checksum routine of the system files in its three modes: which bytes
+// the CRC-16 covers and where the result is stored.
 
 #include <cstddef>
 #include <cstdint>
@@ -15,26 +14,6 @@ enum ChecksumType : int {
     checksum_whole_file = 1,  // bytes 0..L-1, stored at L
     checksum_header_slot = 2, // bytes 0..3, 5..19, 22..L-1, stored at 20
 };
-
-// Folds one byte into the running CRC and returns the new value.
-std::uint16_t crc_16(std::uint8_t c, std::uint16_t checksum);
-
-// Reverse the byte order in place.
-void swap_word(std::uint16_t& value);
-void swap_long(std::uint32_t& value);
-
-// Big-endian reads from a buffer; the caller checks the bounds first.
-inline std::uint16_t read_be16(const std::uint8_t* p)
-{
-    return static_cast<std::uint16_t>((p[0] << 8) | p[1]);
-}
-inline std::uint32_t read_be32(const std::uint8_t* p)
-{
-    return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) |
-           std::uint32_t{p[3]};
-}
-void append_be16(std::vector<std::uint8_t>& out, std::uint16_t v);
-void append_be32(std::vector<std::uint8_t>& out, std::uint32_t v);
 
 // The checksum of the bytes that checksum_type covers in data[0 .. end-1].
 // Bytes past the data's size are not read.
