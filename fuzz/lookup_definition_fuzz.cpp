@@ -4,7 +4,7 @@
 // boxes of the file dialog must build a definition that reads back as they
 // were confirmed.
 
-#include "records/lookup_definition.h"
+#include "program/lookup/lookup_definition.h"
 
 #include <algorithm>
 #include <cstdint>

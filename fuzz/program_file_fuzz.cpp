@@ -2,6 +2,7 @@
 // one of the reader's answers and leave the model within its limits, and a
 // program that loaded must save and load again to the same bytes.
 
+#include "common/hand_over.h"
 #include "fuzz_files.h"
 #include "platform/temp_file.h"
 #include "program/program_file.h"
@@ -43,7 +44,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     init_programming();
     // The library's member chooser hands the file itself back as a copy, so
     // the reader also meets a member whose byte count is wrong.
-    program.choose_library_member = [](void*, const std::string& file, std::string& member) {
+    hand_overs.choose_library_member = [](void*, const std::string& file, char,
+                                          std::string& member) {
         return fuzz::copy_to_temp(file, member);
     };
     const int result = open_program_file(tmp->path());

@@ -2,6 +2,7 @@
 // of the reader's answers, leave texts within their capacities, and a setup
 // that loaded must save and load again to the same values.
 
+#include "common/hand_over.h"
 #include "fuzz_files.h"
 #include "platform/prompts.h"
 #include "platform/temp_file.h"
@@ -38,10 +39,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
 
     kovra::reset_setups();
-    kovra::setup_hooks = kovra::SETUP_HOOKS{};
+    kovra::hand_overs = kovra::HAND_OVERS{};
     // Every other input also goes through the member path.
     if (size % 2)
-        kovra::setup_hooks.extract_library_file = &copy_as_member;
+        kovra::hand_overs.choose_library_member =
+            [](void*, const std::string&, char, std::string& path) { return copy_as_member(path); };
     const int result = kovra::open_setup_file(tmp->path());
     if (result != 0 && result != 1 && result != 255)
         __builtin_trap();
@@ -61,6 +63,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (again.*text.member != loaded.*text.member)
                 __builtin_trap();
     }
-    kovra::setup_hooks = kovra::SETUP_HOOKS{};
+    kovra::hand_overs = kovra::HAND_OVERS{};
     return 0;
 }

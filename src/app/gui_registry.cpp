@@ -1,39 +1,95 @@
 #include "app/gui_registry.h"
 
+#include "app/module_state.h"
+#include "common/app_name.h"
 #include "common/commands.h"
-#include "program/program_model.h"
-#include "program/programming_window.h"
-#include "program/qt_notation_gallery.h"
-#include "program/qt_programming_gallery.h"
-#include "records/qt_lookup_gallery.h"
+#include "common/shell_state.h"
+#include "platform/prompts.h"
+#include "program/qt_program_module.h"
 #include "setup/qt_setup_commands.h"
-#include "setup/setup_model.h"
 #include "shell/about_dialog.h"
 #include "shell/help_window.h"
 #include "shell/main_window.h"
-#include "shell/qt_gallery.h"
+#include "widgets/qt_gallery.h"
+#include "widgets/qt_notation_gallery.h"
+#include "widgets/window_module.h"
 
 #include <QDialog>
 #include <QMenu>
 #include <QMenuBar>
 
+#include <set>
+#include <vector>
+
 namespace kovra {
+
+namespace {
+
+std::vector<WindowModule> window_modules()
+{
+    return {program_window_module(), setup_window_module()};
+}
+
+void bind(const WindowModule& module)
+{
+    for (const CommandBinding& b : module.commands) {
+        const auto run = b.run;
+        MainWindow::register_command(b.command, [run](MainWindow& w) {
+            CommandHost host;
+            host.window = &w;
+            host.set_title = [&w](const std::string& title) {
+                w.setWindowTitle(QString::fromStdString(title));
+            };
+            run(host);
+        });
+    }
+}
+
+void collect_commands(const std::vector<MenuEntry>& entries, std::set<int>& out)
+{
+    for (const MenuEntry& e : entries) {
+        if (e.command)
+            out.insert(e.command);
+        collect_commands(e.children, out);
+    }
+}
+
+} // namespace
 
 void register_all_commands()
 {
     MainWindow::clear_commands();
     register_shell_commands();
-    register_setup_commands();
-    MainWindow::register_command(cmd_programming, [](MainWindow& w) { PROGRAMMINGPROC(&w); });
+    for (const WindowModule& m : window_modules())
+        bind(m);
+    // The menu and the toolbar show every command of the program; those
+    // whose windows this version does not have yet say so instead of
+    // doing nothing.
+    std::set<int> offered;
+    collect_commands(main_menu(), offered);
+    for (const ToolbarButton& b : main_toolbar_buttons())
+        offered.insert(b.command);
+    for (const int command : offered) {
+        if (!MainWindow::has_handler(command)) {
+            MainWindow::register_command(command, [](MainWindow&) {
+                // A file named on the command line for this window waits
+                // for nobody; left waiting, another window would take it.
+                shell.command_line_options_flag = 0;
+                prompts().message_box("This window is not part of this version of the program yet.",
+                                      appName, Icon::Information, Buttons::Ok);
+            });
+        }
+    }
 }
 
 void load_module_settings() {}
 
 void reset_module_state()
 {
-    reset_setups();
-    init_programming();
+    reset_all_module_state();
 }
+
+void wire_hand_overs() {}
 
 namespace {
 
@@ -71,9 +127,10 @@ void run_all_galleries(GalleryContext& ctx, MainWindow& main)
 {
     shell_gallery(ctx, main);
     notation_gallery(ctx, main);
-    lookup_gallery(ctx, main);
-    programming_gallery(ctx, main);
-    setup_gallery(ctx, main);
+    for (const WindowModule& m : window_modules()) {
+        if (m.gallery)
+            m.gallery(ctx, main);
+    }
 }
 
 } // namespace kovra

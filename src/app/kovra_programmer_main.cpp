@@ -10,9 +10,9 @@
 #include "platform/temp_file.h"
 #include "shell/command_line.h"
 #include "shell/main_window.h"
-#include "shell/qt_center.h"
-#include "shell/qt_gallery.h"
 #include "shell/qt_single_copy.h"
+#include "widgets/qt_center.h"
+#include "widgets/qt_gallery.h"
 
 #include <QApplication>
 #include <QDir>
@@ -37,7 +37,9 @@ int run_gallery(const QString& dir)
         set_settings_path(std::string(scratch) + "/RURORO.INI");
     QDir().mkpath(dir);
     register_all_commands();
+    wire_hand_overs();
     MainWindow main;
+    set_prompt_fallback_owner(&main);
     main.setAttribute(Qt::WA_DontShowOnScreen, true);
     reset_module_state();
     main.show();
@@ -63,6 +65,7 @@ int main(int argc, char** argv)
     QtFileDialogs qt_dialogs;
     set_prompts(&qt_prompts);
     set_file_dialogs(&qt_dialogs);
+    set_prompt_window_placer(center_window);
 
     const QStringList args = QApplication::arguments();
     if (args.size() == 3 && args[1] == "--gallery")
@@ -82,8 +85,10 @@ int main(int argc, char** argv)
     }
 
     register_all_commands();
+    wire_hand_overs();
     shell.tempstr = default_main_title();
     MainWindow main;
+    set_prompt_fallback_owner(&main);
     QObject::connect(
         &main, &MainWindow::quit_requested, &app, [] { QApplication::exit(0); },
         Qt::QueuedConnection);

@@ -5,11 +5,11 @@
 #include "common/checksum.h"
 #include "common/json.h"
 #include "platform/temp_file.h"
+#include "program/lookup/lookup_dialog_state.h"
 #include "program/program_file.h"
 #include "program/program_json.h"
 #include "program/program_model.h"
 #include "program/program_rules.h"
-#include "records/lookup_dialog_state.h"
 
 #include <cstdio>
 #include <string>

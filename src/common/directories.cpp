@@ -3,6 +3,7 @@
 #include "common/paths.h"
 #include "platform/file_dialogs.h"
 #include "platform/ini_file.h"
+#include "platform/temp_file.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -82,6 +83,13 @@ void write_directory_setup()
     IniFile& ini = settings_file();
     for (const Slot& s : slots)
         ini.write_string(section, s.key, directories.*s.buffer);
+}
+
+std::string dialog_start_folder(const std::string& buffer)
+{
+    if (!buffer.empty() && buffer == default_directory())
+        make_directories(buffer);
+    return buffer;
 }
 
 void remember_directory(std::string& buffer, const std::string& chosen_path)

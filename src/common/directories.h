@@ -31,6 +31,10 @@ void read_directory_setup();
 // Writes the eight directories under [DIRECT] in their fixed order.
 void write_directory_setup();
 
+// The folder a file dialog starts in for one of the buffers: the default
+// working folder is created the first time a dialog uses it.
+std::string dialog_start_folder(const std::string& buffer);
+
 // Stores the directory part of a confirmed dialog's path (up to and
 // including the last separator) into one of the buffers, cut to its capacity.
 void remember_directory(std::string& buffer, const std::string& chosen_path);

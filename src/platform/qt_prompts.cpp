@@ -1,17 +1,35 @@
 #include "platform/qt_prompts.h"
 
-#include "common/directories.h"
 #include "platform/temp_file.h"
-#include "shell/qt_center.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QLabel>
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QVBoxLayout>
 
+#include <functional>
+
 namespace kovra {
+
+namespace {
+
+QPointer<QWidget> fallback_owner;
+std::function<void(QWidget*)> place_window;
+
+} // namespace
+
+void set_prompt_fallback_owner(QWidget* owner)
+{
+    fallback_owner = owner;
+}
+
+void set_prompt_window_placer(std::function<void(QWidget*)> placer)
+{
+    place_window = std::move(placer);
+}
 
 QWidget* prompt_owner()
 {
@@ -19,7 +37,7 @@ QWidget* prompt_owner()
         return w;
     if (QWidget* w = QApplication::activeWindow())
         return w;
-    return main_window_widget();
+    return fallback_owner.data();
 }
 
 namespace {
@@ -116,7 +134,8 @@ void QtPrompts::progress_open(const std::string& caption, const std::string& lab
     w->resize(260, 70);
     total_ = total;
     window_ = w;
-    center_window(w);
+    if (place_window)
+        place_window(w);
     w->show();
     w->repaint();
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
@@ -168,9 +187,6 @@ QString filter_string(const std::vector<FileFilter>& filters)
 
 std::optional<FileDialogAnswer> run_dialog(const FileDialogRequest& r, bool save)
 {
-    // The default working folder is created the first time a dialog uses it.
-    if (!r.start_dir.empty() && r.start_dir == default_directory())
-        make_directories(r.start_dir);
     QFileDialog dialog(prompt_owner());
     prepare_file_dialog(dialog, r, save);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
@@ -186,7 +202,10 @@ std::optional<FileDialogAnswer> run_dialog(const FileDialogRequest& r, bool save
 void prepare_file_dialog(QFileDialog& dialog, const FileDialogRequest& r, bool save)
 {
     dialog.setWindowTitle(q(r.title));
-    dialog.setDirectory(q(r.start_dir));
+    // No folder means the current one: an empty folder would open the
+    // dialog on the "Computer" view, and a name typed there lands at the
+    // root of the file system.
+    dialog.setDirectory(r.start_dir.empty() ? QDir::currentPath() : q(r.start_dir));
     dialog.setOption(QFileDialog::DontUseNativeDialog, false);
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(

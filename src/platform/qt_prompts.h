@@ -7,6 +7,8 @@
 
 #include <QPointer>
 
+#include <functional>
+
 class QFileDialog;
 class QLabel;
 class QProgressBar;
@@ -44,7 +46,12 @@ void prepare_file_dialog(QFileDialog& dialog, const FileDialogRequest& request, 
 int selected_filter_index(const QFileDialog& dialog, const FileDialogRequest& request);
 
 // The window message boxes and dialogs belong to: the active modal window,
-// else the active window, else the main window.
+// else the active window, else the fallback owner (the main window, set by
+// the program once it exists).
 QWidget* prompt_owner();
+void set_prompt_fallback_owner(QWidget* owner);
+// How the progress window is placed when it opens (the program centres it
+// as every dialog); without a placer the window system places it.
+void set_prompt_window_placer(std::function<void(QWidget*)> placer);
 
 } // namespace kovra

@@ -2,8 +2,8 @@
 
 #include "program/bar_code_types.h"
 #include "program/program_model.h"
-#include "shell/qt_center.h"
-#include "shell/qt_dialog_buttons.h"
+#include "widgets/qt_center.h"
+#include "widgets/qt_dialog_buttons.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

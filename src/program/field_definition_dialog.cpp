@@ -3,11 +3,11 @@
 #include "program/bar_code_types_dialog.h"
 #include "program/field_editor_moves.h"
 #include "program/field_help.h"
-#include "program/qt_lcd_preview.h"
-#include "program/qt_notation_edit.h"
-#include "program/qt_number_edit.h"
-#include "records/qt_lookup_definition.h"
-#include "shell/qt_center.h"
+#include "program/lookup/qt_lookup_definition.h"
+#include "widgets/qt_center.h"
+#include "widgets/qt_lcd_preview.h"
+#include "widgets/qt_notation_edit.h"
+#include "widgets/qt_number_edit.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,10 +1,10 @@
 #include "program/field_editor.h"
 
 #include "common/notation.h"
+#include "common/number_box.h"
 #include "platform/prompts.h"
 #include "program/field_help.h"
 #include "program/field_preview_link.h"
-#include "program/number_box.h"
 
 #include <cstdio>
 #include <initializer_list>

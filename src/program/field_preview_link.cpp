@@ -1,8 +1,8 @@
 #include "program/field_preview_link.h"
 
+#include "common/number_box.h"
 #include "program/field_editor.h"
 #include "program/lcd_preview.h"
-#include "program/number_box.h"
 
 namespace kovra {
 

@@ -1,10 +1,10 @@
 #include "program/global_data_dialog.h"
 
+#include "common/number_box.h"
 #include "program/global_data_check.h"
-#include "program/number_box.h"
-#include "program/qt_number_edit.h"
-#include "shell/qt_center.h"
-#include "shell/qt_dialog_buttons.h"
+#include "widgets/qt_center.h"
+#include "widgets/qt_dialog_buttons.h"
+#include "widgets/qt_number_edit.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

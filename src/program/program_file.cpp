@@ -2,6 +2,7 @@
 
 #include "common/byte_order.h"
 #include "common/checksum.h"
+#include "common/hand_over.h"
 #include "platform/prompts.h"
 #include "platform/temp_file.h"
 #include "program/program_rules.h"
@@ -145,9 +146,14 @@ int open_program_file(void* owner, const std::string& file_name)
     if (L + 2 != file->size() && !padded_with_zeros(*file, L + 2)) {
         const std::uint8_t kind = (*file)[4];
         if (kind != 'I' && kind != 'R' && kind != 'S')
-            return program.convert_older_program(owner, file_name);
+            return hand_overs.convert_older_program
+                       ? hand_overs.convert_older_program(owner, file_name)
+                       : 0;
         std::string member_path;
-        const int chosen = program.choose_library_member(owner, file_name, member_path);
+        const int chosen =
+            hand_overs.choose_library_member
+                ? hand_overs.choose_library_member(owner, file_name, 'I', member_path)
+                : 0;
         if (chosen != 1)
             return chosen;
         // Only a copy the chooser made is removed afterwards, never the

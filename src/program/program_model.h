@@ -257,19 +257,6 @@ struct ENCODE_NOTES {
     bool mult_result_found = false;
 };
 
-// -------------------------------------------------- hooks of the reader
-
-// The library member chooser: offered a file that holds more than one
-// system file, it lets the user pick a member and copies it to a temporary
-// file whose path it puts in member_path. 1 = chosen and copied; any other
-// value is passed on as the reader's result (-1 = cancelled). The reader
-// removes the temporary file when done with it.
-using LibraryMemberChooser =
-    std::function<int(void* owner, const std::string& file_name, std::string& member_path)>;
-// The older-model conversion: fills the model from an older-model program
-// file itself and returns the reader's result.
-using OlderModelConverter = std::function<int(void* owner, const std::string& file_name)>;
-
 // ------------------------------------------------------- module state
 
 struct PROGRAM_STATE {
@@ -292,13 +279,6 @@ struct PROGRAM_STATE {
     // field to the data and no field has input source Lookup File yet.
     bool no_lookup_target = false;
     unsigned target = 0; // target field number of that lookup, 0 to 99
-
-    // Where open_program_file hands over files that are not plain program
-    // files. Until those modules plug in, both answer 0 ("nothing usable").
-    LibraryMemberChooser choose_library_member = [](void*, const std::string&, std::string&) {
-        return 0;
-    };
-    OlderModelConverter convert_older_program = [](void*, const std::string&) { return 0; };
 };
 
 // The one program of the process. Tests reset it with

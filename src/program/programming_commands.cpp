@@ -3,15 +3,15 @@
 #include "common/app_name.h"
 #include "common/directories.h"
 #include "common/notation.h"
+#include "common/number_box.h"
 #include "common/shell_state.h"
 #include "platform/file_dialogs.h"
 #include "platform/prompts.h"
 #include "program/field_list_view.h"
-#include "program/number_box.h"
+#include "program/lookup/lookup_dialog_state.h"
 #include "program/program_file.h"
 #include "program/program_file_names.h"
 #include "program/program_model.h"
-#include "records/lookup_dialog_state.h"
 
 #include <algorithm>
 #include <cctype>
@@ -47,7 +47,7 @@ FileDialogRequest open_request()
                  {"Luvan Files(*.PRG)", "*.prg"},
                  {"All Files(*.*)", "*.*"}};
     r.initial_filter = 0;
-    r.start_dir = directories.prog_directory;
+    r.start_dir = dialog_start_folder(directories.prog_directory);
     r.file_must_exist = true;
     r.path_must_exist = true;
     return r;
@@ -58,7 +58,7 @@ FileDialogRequest save_request(const std::string& title)
     FileDialogRequest r;
     r.title = "Save As";
     r.filters = {{"Kovra Files(*.PGK)", "*.pgk"}};
-    r.start_dir = directories.prog_directory;
+    r.start_dir = dialog_start_folder(directories.prog_directory);
     r.initial_name = proposed_save_name(title);
     r.confirm_overwrite = true;
     return r;

@@ -9,10 +9,10 @@
 #include "program/program_model.h"
 #include "program/programming_commands.h"
 #include "program/qt_field_list.h"
-#include "program/qt_notation_edit.h"
-#include "program/qt_number_edit.h"
-#include "shell/qt_center.h"
-#include "shell/qt_toolbar_images.h"
+#include "widgets/qt_center.h"
+#include "widgets/qt_notation_edit.h"
+#include "widgets/qt_number_edit.h"
+#include "widgets/qt_toolbar_images.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

@@ -6,10 +6,8 @@
 #include "program/global_data_dialog.h"
 #include "program/program_model.h"
 #include "program/programming_window.h"
-#include "shell/main_window.h"
-#include "shell/qt_gallery.h"
-
 #include "program/qt_field_list.h"
+#include "widgets/qt_gallery.h"
 
 namespace kovra {
 
@@ -70,7 +68,7 @@ void sample_program()
 }
 
 // The Field Definition dialog on field n (from 1).
-void save_field(GalleryContext& ctx, MainWindow& main, int n, const QString& what)
+void save_field(GalleryContext& ctx, QWidget& main, int n, const QString& what)
 {
     program.field_list_selection = n - 1;
     program.current_field = program.fields.at(n);
@@ -81,7 +79,7 @@ void save_field(GalleryContext& ctx, MainWindow& main, int n, const QString& wha
 
 } // namespace
 
-void programming_gallery(GalleryContext& ctx, MainWindow& main)
+void programming_gallery(GalleryContext& ctx, QWidget& main)
 {
     {
         ProgrammingWindow w(&main);

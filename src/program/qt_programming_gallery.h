@@ -4,11 +4,12 @@
 // an Exhibit and a Lookup File field, Global Data Options and Bar Code
 // Types.
 
+class QWidget;
+
 namespace kovra {
 
 struct GalleryContext;
-class MainWindow;
 
-void programming_gallery(GalleryContext& ctx, MainWindow& main);
+void programming_gallery(GalleryContext& ctx, QWidget& main);
 
 } // namespace kovra

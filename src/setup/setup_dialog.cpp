@@ -1,10 +1,10 @@
 #include "setup/setup_dialog.h"
 
 #include "common/notation.h"
-#include "program/qt_notation_edit.h"
-#include "setup/qt_number_field.h"
-#include "shell/qt_center.h"
-#include "shell/qt_dialog_buttons.h"
+#include "widgets/qt_center.h"
+#include "widgets/qt_dialog_buttons.h"
+#include "widgets/qt_notation_edit.h"
+#include "widgets/qt_number_field.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

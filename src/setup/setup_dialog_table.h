@@ -5,8 +5,8 @@
 // showing and storing values (setup_dialog_values.h) read it too, so what
 // the user sees and what OK stores are one description.
 
+#include "common/number_field.h"
 #include "setup/setup_model.h"
-#include "setup/setup_number_field.h"
 
 #include <cstdint>
 #include <string>

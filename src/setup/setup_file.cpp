@@ -2,6 +2,7 @@
 
 #include "common/byte_order.h"
 #include "common/checksum.h"
+#include "common/hand_over.h"
 #include "platform/prompts.h"
 #include "platform/temp_file.h"
 
@@ -188,10 +189,19 @@ int open_setup_file(const std::string& path)
         warn("Not a Valid Setup File!", open_caption);
         return 0;
     case SetupFileShape::older_model:
-        return setup_hooks.open_luvan_setup_file(path);
+        if (!hand_overs.convert_older_setup) {
+            warn("Not a Valid Setup File!", open_caption);
+            return 0;
+        }
+        return hand_overs.convert_older_setup(path);
     case SetupFileShape::library: {
         std::string member_path = path;
-        const int chosen = setup_hooks.extract_library_file(member_path);
+        if (!hand_overs.choose_library_member) {
+            warn("Not a Valid Setup File!", open_caption);
+            return 0;
+        }
+        const int chosen =
+            hand_overs.choose_library_member(nullptr, path, setup_kind_letter, member_path);
         if (chosen != 1)
             return chosen;
         // Never delete what the caller handed in, should a chooser report

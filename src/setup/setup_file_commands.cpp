@@ -22,7 +22,7 @@ bool open_setup_command(const SetTitle& set_title)
                        {"Luvan Setup Files(*.CFG)", "*.cfg"},
                        {"All Files(*.*)", "*"}};
     request.initial_filter = 0;
-    request.start_dir = directories.config_directory;
+    request.start_dir = dialog_start_folder(directories.config_directory);
     request.file_must_exist = true;
     request.path_must_exist = true;
     const std::optional<FileDialogAnswer> answer = file_dialogs().open_file(request);
@@ -43,7 +43,7 @@ bool save_setup_command(const SetTitle& set_title)
     FileDialogRequest request;
     request.title = "Save Setup";
     request.filters = {{"Setup Files(*.CFK)", "*.cfk"}};
-    request.start_dir = directories.config_directory;
+    request.start_dir = dialog_start_folder(directories.config_directory);
     request.path_must_exist = true;
     request.confirm_overwrite = true;
     const std::optional<FileDialogAnswer> answer = file_dialogs().save_file(request);

@@ -5,7 +5,6 @@
 namespace kovra {
 
 SETUP_OPTIONS setup;
-constinit SETUP_HOOKS setup_hooks;
 
 // The defaults here repeat the member initialisers of SETUP_OPTIONS on
 // purpose: the tests compare the two, so a slip in either shows.
@@ -89,17 +88,6 @@ const std::array<SETUP_TEXT, 6> setup_text_table = {{
     {"SOT_TEXT", SOT_TEXT_capacity, SetupTextForm::decoded, "", &SETUP_OPTIONS::SOT_TEXT},
     {"EOT_TEXT", EOT_TEXT_capacity, SetupTextForm::decoded, "", &SETUP_OPTIONS::EOT_TEXT},
 }};
-
-int setup_hand_over_unavailable(const std::string&)
-{
-    prompts().message_box("Not a Valid Setup File!", "Open File", Icon::Exclamation, Buttons::Ok);
-    return 0;
-}
-
-int setup_hand_over_unavailable_library(std::string& path)
-{
-    return setup_hand_over_unavailable(path);
-}
 
 void reset_setups()
 {

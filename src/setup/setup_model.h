@@ -178,24 +178,4 @@ int open_setup_file(const std::string& path);
 // checksum included.
 std::vector<std::uint8_t> setup_file_image();
 
-// The two places where open_setup_file hands a file to another module. Until
-// those modules plug in their own, each shows "Not a Valid Setup File!" and
-// answers 0, so the setup stays as it was and the caller counts the load as
-// failed. Plain function pointers, so the hooks are set before any static
-// initialiser runs and a module may plug in its own from one.
-int setup_hand_over_unavailable(const std::string& path);
-int setup_hand_over_unavailable_library(std::string& path);
-
-struct SETUP_HOOKS {
-    // The older-model (Luvan) setup conversion on the same path; 1 when it
-    // converted a setup into memory.
-    int (*open_luvan_setup_file)(const std::string& path) = &setup_hand_over_unavailable;
-    // The library's member chooser: on 1 it has copied the chosen member to
-    // a new temporary file and put that file's name into path (the reader
-    // deletes it); -1 when the user cancelled.
-    int (*extract_library_file)(std::string& path) = &setup_hand_over_unavailable_library;
-};
-
-extern constinit SETUP_HOOKS setup_hooks;
-
 } // namespace kovra

@@ -1,7 +1,7 @@
 #include "shell/about_dialog.h"
 
-#include "shell/qt_center.h"
-#include "shell/qt_dialog_buttons.h"
+#include "widgets/qt_center.h"
+#include "widgets/qt_dialog_buttons.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>

@@ -5,9 +5,9 @@
 #include "common/shell_state.h"
 #include "shell/about_dialog.h"
 #include "shell/help_window.h"
-#include "shell/qt_center.h"
-#include "shell/qt_toolbar_images.h"
 #include "shell/window_size.h"
+#include "widgets/qt_center.h"
+#include "widgets/qt_toolbar_images.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -39,14 +39,9 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     build_menu();
     build_toolbar();
     resize(437, 80);
-    set_main_window_widget(this);
 }
 
-MainWindow::~MainWindow()
-{
-    if (main_window_widget() == this)
-        set_main_window_widget(nullptr);
-}
+MainWindow::~MainWindow() = default;
 
 void MainWindow::build_menu()
 {

@@ -1,4 +1,4 @@
-#include "shell/qt_dialog_buttons.h"
+#include "widgets/qt_dialog_buttons.h"
 
 #include <QDialog>
 #include <QHBoxLayout>

@@ -6,11 +6,11 @@
 #include "common/commands.h"
 #include "program/bar_code_types_dialog.h"
 #include "program/field_list_view.h"
-#include "program/qt_lcd_preview.h"
-#include "program/qt_notation_edit.h"
-#include "program/qt_number_edit.h"
 #include "programming_gui_support.h"
 #include "support/temp_dir.h"
+#include "widgets/qt_lcd_preview.h"
+#include "widgets/qt_notation_edit.h"
+#include "widgets/qt_number_edit.h"
 
 #include <QLabel>
 #include <QRadioButton>

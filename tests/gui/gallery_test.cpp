@@ -1,4 +1,4 @@
-#include "shell/qt_gallery.h"
+#include "widgets/qt_gallery.h"
 
 #include <QApplication>
 #include <QFontMetrics>

@@ -4,12 +4,12 @@
 
 #include "common/directories.h"
 #include "lookup_gui_helpers.h"
+#include "program/lookup/lookup_dialog_state.h"
+#include "program/lookup/lookup_file_dialog.h"
+#include "program/lookup/qt_lookup_definition.h"
 #include "program/program_model.h"
-#include "program/qt_lcd_preview.h"
-#include "records/lookup_dialog_state.h"
-#include "records/lookup_file_dialog.h"
-#include "records/qt_lookup_definition.h"
 #include "support/scripted_prompts.h"
+#include "widgets/qt_lcd_preview.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

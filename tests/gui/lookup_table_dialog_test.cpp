@@ -4,12 +4,11 @@
 // Cancel.
 
 #include "lookup_gui_helpers.h"
-
-#include "program/qt_lcd_preview.h"
-#include "records/lookup_dialog_state.h"
-#include "records/lookup_table_dialog.h"
-#include "records/qt_lookup_definition.h"
+#include "program/lookup/lookup_dialog_state.h"
+#include "program/lookup/lookup_table_dialog.h"
+#include "program/lookup/qt_lookup_definition.h"
 #include "support/scripted_prompts.h"
+#include "widgets/qt_lcd_preview.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -18,7 +17,6 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
-
 #include <memory>
 
 namespace kovra {

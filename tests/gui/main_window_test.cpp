@@ -4,9 +4,9 @@
 #include "gui_test_helpers.h"
 #include "shell/about_dialog.h"
 #include "shell/main_window.h"
-#include "shell/qt_center.h"
 #include "support/scripted_prompts.h"
 #include "support/temp_dir.h"
+#include "widgets/qt_center.h"
 
 #include <QAction>
 #include <QApplication>
@@ -196,15 +196,20 @@ TEST(CenterWindow, WindowAsLargeAsTheWorkAreaSitsAtItsCorner)
 TEST(MainWindowGui, CommandLineFileForAWindowThatIsNotThereIsDropped)
 {
     test::FreshSettings fresh;
+    test::ScriptedPrompts prompts;
     register_all_commands();
     MainWindow w;
     w.show();
     for (int command : {cmd_send_file, cmd_receive_file}) {
-        ASSERT_FALSE(MainWindow::has_handler(command));
         shell.command_line_options_flag = 1;
         shell.command_line_string = "/tmp/ORDERS.DAT";
+        prompts.answer(Answer::Ok);
         w.dispatch(command);
         EXPECT_EQ(shell.command_line_options_flag, 0) << command;
+        ASSERT_EQ(prompts.boxes().size(), 1u);
+        EXPECT_EQ(prompts.boxes()[0].text,
+                  "This window is not part of this version of the program yet.");
+        prompts.clear();
     }
     QApplication::processEvents();
     EXPECT_TRUE(w.isVisible()); // the program goes on

@@ -1,6 +1,6 @@
 #include "gui_test_helpers.h"
-#include "program/qt_notation_edit.h"
-#include "program/special_char_dialog.h"
+#include "widgets/qt_notation_edit.h"
+#include "widgets/special_char_dialog.h"
 
 #include <QAction>
 #include <QApplication>
@@ -18,9 +18,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include <gtest/gtest.h>
-
 #include <functional>
+#include <gtest/gtest.h>
 #include <memory>
 
 namespace kovra {

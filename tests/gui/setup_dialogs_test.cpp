@@ -1,9 +1,9 @@
 #include "common/commands.h"
-#include "program/qt_notation_edit.h"
-#include "setup/qt_number_field.h"
 #include "setup/setup_dialog.h"
 #include "setup_gui_support.h"
 #include "support/scripted_prompts.h"
+#include "widgets/qt_notation_edit.h"
+#include "widgets/qt_number_field.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

@@ -1,6 +1,6 @@
 #include "gui_test_helpers.h"
-#include "program/special_char_dialog.h"
 #include "support/scripted_prompts.h"
+#include "widgets/special_char_dialog.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -11,9 +11,8 @@
 #include <QTest>
 #include <QTimer>
 
-#include <gtest/gtest.h>
-
 #include <functional>
+#include <gtest/gtest.h>
 
 namespace kovra {
 namespace {

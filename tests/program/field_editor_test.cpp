@@ -2,12 +2,11 @@
 // the enabling rules, the reactions, the spin arrows, storing, and the
 // questions of Done, Cancel, Next and Previous.
 
+#include "common/number_box.h"
 #include "program/field_editor.h"
 #include "program/field_editor_moves.h"
 #include "program/field_help.h"
 #include "program/field_list_edit.h"
-#include "program/number_box.h"
-
 #include "program/program_fixtures.h"
 #include "support/scripted_prompts.h"
 

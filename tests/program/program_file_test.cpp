@@ -1,4 +1,5 @@
 #include "common/checksum.h"
+#include "common/hand_over.h"
 #include "platform/temp_file.h"
 #include "program/program_file.h"
 #include "program_fixtures.h"
@@ -143,12 +144,13 @@ TEST_F(ProgramFile, TrailingNonZeroByteGoesToTheLibraryMemberChooser)
     EXPECT_EQ(open_bytes(b), 0);
 
     std::string offered;
-    program.choose_library_member = [&](void* owner, const std::string& file, std::string&) {
+    hand_overs.choose_library_member = [&](void* owner, const std::string& file, char,
+                                           std::string&) {
         EXPECT_EQ(owner, nullptr);
         offered = file;
         return -1; // the user cancelled
     };
-    program.convert_older_program = [](void*, const std::string&) {
+    hand_overs.convert_older_program = [](void*, const std::string&) {
         ADD_FAILURE() << "not an older-model file";
         return 0;
     };
@@ -162,7 +164,7 @@ TEST_F(ProgramFile, ChosenLibraryMemberIsReadAndItsCopyRemoved)
     Bytes lib = test::test_program_bytes;
     lib.insert(lib.end(), test::test_program_bytes.begin(), test::test_program_bytes.end());
     const std::string member = dir.file("member.tmp");
-    program.choose_library_member = [&](void*, const std::string&, std::string& path) {
+    hand_overs.choose_library_member = [&](void*, const std::string&, char, std::string& path) {
         dir.write("member.tmp", test::test_program_bytes);
         path = member;
         return 1;
@@ -175,7 +177,7 @@ TEST_F(ProgramFile, ChosenLibraryMemberIsReadAndItsCopyRemoved)
     // goes too.
     Bytes lookup = test::test_program_bytes;
     lookup[4] = 'R';
-    program.choose_library_member = [&](void*, const std::string&, std::string& path) {
+    hand_overs.choose_library_member = [&](void*, const std::string&, char, std::string& path) {
         dir.write("member.tmp", lookup);
         path = member;
         return 1;
@@ -185,7 +187,8 @@ TEST_F(ProgramFile, ChosenLibraryMemberIsReadAndItsCopyRemoved)
 
     // A chooser that hands back the offered file itself made no temporary
     // copy: the file is read, and the user's library stays.
-    program.choose_library_member = [&](void*, const std::string& file, std::string& path) {
+    hand_overs.choose_library_member = [&](void*, const std::string& file, char,
+                                           std::string& path) {
         path = file;
         return 1;
     };
@@ -198,11 +201,11 @@ TEST_F(ProgramFile, UnknownKindWithWrongLengthGoesToTheOlderModelConversion)
     Bytes older = {0x10, 0x20, 0x30, 0x40, 'P', 1, 2, 3, 4, 5};
     EXPECT_EQ(open_bytes(older, "OLD.PRG"), 0) << "default: nothing usable";
     std::string converted;
-    program.choose_library_member = [](void*, const std::string&, std::string&) {
+    hand_overs.choose_library_member = [](void*, const std::string&, char, std::string&) {
         ADD_FAILURE() << "not a library";
         return 0;
     };
-    program.convert_older_program = [&](void*, const std::string& file) {
+    hand_overs.convert_older_program = [&](void*, const std::string& file) {
         converted = file;
         return 7;
     };

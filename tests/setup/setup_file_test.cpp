@@ -1,5 +1,6 @@
 #include "common/byte_order.h"
 #include "common/checksum.h"
+#include "common/hand_over.h"
 #include "platform/temp_file.h"
 #include "setup/setup_file.h"
 #include "setup/setup_model.h"
@@ -305,7 +306,7 @@ TEST_F(SetupFile, OlderModelFilesGoToTheConversion)
     static int calls = 0;
     converted_path.clear();
     calls = 0;
-    setup_hooks.open_luvan_setup_file = [](const std::string& path) {
+    hand_overs.convert_older_setup = [](const std::string& path) {
         converted_path = path;
         ++calls;
         return 7;
@@ -369,7 +370,9 @@ protected:
         member_path = dir_.file("member.tmp");
         answer = 1;
         offered_path.clear();
-        setup_hooks.extract_library_file = &choose;
+        hand_overs.choose_library_member = [](void*, const std::string&, char, std::string& path) {
+            return choose(path);
+        };
     }
 };
 
@@ -424,7 +427,9 @@ TEST_F(SetupLibrary, CancelledChoiceReturnsItsResultAndChangesNothing)
 
 TEST_F(SetupLibrary, ChooserThatKeepsThePathNeverDeletesTheLibrary)
 {
-    setup_hooks.extract_library_file = [](std::string&) { return 1; };
+    hand_overs.choose_library_member = [](void*, const std::string&, char, std::string&) {
+        return 1;
+    };
     // The library itself is read: its first member is a sound setup.
     EXPECT_EQ(open_bytes(library(), "PLANT.LBK"), 1);
     EXPECT_TRUE(dir_.exists("PLANT.LBK"));
@@ -432,7 +437,7 @@ TEST_F(SetupLibrary, ChooserThatKeepsThePathNeverDeletesTheLibrary)
 
 TEST_F(SetupLibrary, WithoutTheLibrarianALibraryIsRefused)
 {
-    setup_hooks = SETUP_HOOKS{};
+    hand_overs = HAND_OVERS{};
     setup = test::unusual_setup();
     prompts_.answer(Answer::Ok);
     EXPECT_EQ(open_bytes(library(), "PLANT.LBK"), 0);
@@ -448,7 +453,7 @@ TEST_F(SetupFile, ProgramFileIsRefusedNotTakenForALibrary)
     program.resize(program.size() - 2);
     static bool chooser_called = false;
     chooser_called = false;
-    setup_hooks.extract_library_file = [](std::string&) {
+    hand_overs.choose_library_member = [](void*, const std::string&, char, std::string&) {
         chooser_called = true;
         return 0;
     };

@@ -2,13 +2,13 @@
 // Shared by the setup tests: a known non-default setup, comparison of two
 // setups option by option, and the fixture that resets the module state.
 
+#include "common/hand_over.h"
 #include "setup/setup_model.h"
 #include "support/scripted_prompts.h"
 #include "support/temp_dir.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdint>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
@@ -65,12 +65,12 @@ protected:
     void SetUp() override
     {
         setup = SETUP_OPTIONS{};
-        setup_hooks = SETUP_HOOKS{};
+        hand_overs = HAND_OVERS{};
     }
     void TearDown() override
     {
         setup = SETUP_OPTIONS{};
-        setup_hooks = SETUP_HOOKS{};
+        hand_overs = HAND_OVERS{};
     }
 
     ScriptedPrompts prompts_;

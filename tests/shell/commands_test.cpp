@@ -1,7 +1,7 @@
 #include "common/app_name.h"
+#include "common/center_position.h"
 #include "common/commands.h"
 #include "common/shell_state.h"
-#include "shell/center_position.h"
 
 #include <gtest/gtest.h>
 #include <set>

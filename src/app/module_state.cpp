@@ -1,0 +1,24 @@
+#include "app/module_state.h"
+
+#include "common/directories.h"
+#include "common/shell_state.h"
+#include "program/field_editor.h"
+#include "program/lookup/lookup_dialog_state.h"
+#include "program/program_model.h"
+#include "setup/setup_model.h"
+
+namespace kovra {
+
+void reset_all_module_state()
+{
+    shell = SHELL_STATE{};
+    directories = DIRECTORIES{};
+    program = PROGRAM_STATE{};
+    init_programming();
+    field_editor = FIELD_EDITOR_STATE{};
+    lookup_dialogs = LOOKUP_DIALOG_STATE{};
+    setup = SETUP_OPTIONS{};
+    reset_setups();
+}
+
+} // namespace kovra
