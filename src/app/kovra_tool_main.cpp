@@ -4,9 +4,12 @@
 #include "app/tool_registry.h"
 #include "platform/prompts.h"
 
+#include <CLI/CLI.hpp>
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <iostream>
+#include <map>
 
 using namespace kovra;
 using namespace kovra::tool;
@@ -81,26 +84,33 @@ void error(const std::string& message)
     std::fprintf(stderr, "kovra-tool: %s\n", message.c_str());
 }
 
+void print(const std::string& text)
+{
+    std::fwrite(text.data(), 1, text.size(), stdout);
+}
+
+std::string one_line(const std::string& message)
+{
+    std::string out;
+    for (std::size_t i = 0; i < message.size(); ++i) {
+        const char c = message[i];
+        if (c == '\r' || c == '\n') {
+            // "\r\n" is one break.
+            if (c == '\r' && i + 1 < message.size() && message[i + 1] == '\n')
+                ++i;
+            out += ' ';
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
 } // namespace kovra::tool
 
 namespace {
 
 const char* const version_text = "kovra-tool (Kovra Programmer) 1.17";
-
-void print_help()
-{
-    std::printf("Usage: kovra-tool COMMAND [ARGS...]\n"
-                "       kovra-tool --help | --version\n\n"
-                "Inspect, check, convert and build the files of the Kovra terminal.\n\n"
-                "Commands:\n");
-    std::size_t width = 0;
-    for (const Subcommand& s : subcommands())
-        width = std::max(width, s.usage.size());
-    for (const Subcommand& s : subcommands())
-        std::printf("  %-*s  %s\n", static_cast<int>(width), s.usage.c_str(), s.summary.c_str());
-    std::printf("\n'kovra-tool COMMAND --help' tells more about a command.\n"
-                "Exit status: 0 success, 1 refused or invalid input, 2 wrong usage.\n");
-}
 
 } // namespace
 
@@ -108,30 +118,52 @@ int main(int argc, char** argv)
 {
     ConsolePrompts console;
     set_prompts(&console);
-    std::vector<std::string> args(argv + 1, argv + argc);
-    if (args.empty()) {
-        print_help();
+
+    register_file_commands();
+    register_program_kind();
+    register_setup_kind();
+    register_new_command();
+
+    CLI::App app{"Inspect, check, convert and build the files of the Kovra terminal.",
+                 "kovra-tool"};
+    app.set_version_flag("--version", version_text);
+    app.require_subcommand(1);
+    app.footer("'kovra-tool COMMAND --help' tells more about a command.\n"
+               "Exit status: 0 success, 1 refused or invalid input, 2 wrong usage.");
+    std::map<const CLI::App*, Runner> runners;
+    for (const Subcommand& s : subcommands()) {
+        CLI::App* command = app.add_subcommand(s.name, s.summary);
+        if (!s.help.empty())
+            command->footer(s.help);
+        runners[command] = s.define(*command);
+    }
+
+    if (argc < 2) {
+        std::cout << app.help();
         return exit_usage;
     }
-    if (args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
-        print_help();
-        return exit_ok;
+    // A first word that names no command gets a plainer answer than the
+    // parser's list of unexpected arguments.
+    const std::string first = argv[1];
+    const bool known = std::any_of(subcommands().begin(), subcommands().end(),
+                                   [&](const Subcommand& s) { return s.name == first; });
+    if (!first.empty() && first[0] != '-' && !known) {
+        error("unknown command '" + first + "' (see kovra-tool --help)");
+        return exit_usage;
     }
-    if (args[0] == "--version") {
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForVersion&) {
         std::printf("%s\n", version_text);
         return exit_ok;
+    } catch (const CLI::ParseError& e) {
+        if (e.get_exit_code() == 0)
+            return app.exit(e); // --help, --version
+        error(e.what());
+        return exit_usage;
     }
-    for (const Subcommand& s : subcommands()) {
-        if (s.name != args[0])
-            continue;
-        std::vector<std::string> rest(args.begin() + 1, args.end());
-        if (std::find(rest.begin(), rest.end(), "--help") != rest.end()) {
-            std::printf("Usage: kovra-tool %s\n\n%s\n", s.usage.c_str(),
-                        s.help.empty() ? s.summary.c_str() : s.help.c_str());
-            return exit_ok;
-        }
-        return s.run(rest);
-    }
-    error("unknown command '" + args[0] + "' (see kovra-tool --help)");
+    for (const auto& [command, run] : runners)
+        if (command->parsed())
+            return run();
     return exit_usage;
 }

@@ -5,6 +5,8 @@
 #include "app/tool_registry.h"
 #include "platform/temp_file.h"
 
+#include <memory>
+
 namespace kovra::tool {
 
 namespace {
@@ -25,18 +27,20 @@ const FileKind* kind_of_file(const std::string& path, int& status)
     return k;
 }
 
-int one_file(const std::vector<std::string>& args, const char* name,
-             std::function<int(const FileKind&, const std::string&)> act)
+// A command that takes one file and hands it to the file's kind.
+Subcommand one_file_command(std::string name, std::string summary, std::string help,
+                            std::function<int(const FileKind&, const std::string&)> act)
 {
-    if (args.size() != 1) {
-        error(std::string("usage: kovra-tool ") + name + " FILE");
-        return exit_usage;
-    }
-    int status = exit_ok;
-    const FileKind* k = kind_of_file(args[0], status);
-    if (!k)
-        return status;
-    return act(*k, args[0]);
+    return Subcommand{std::move(name), std::move(summary), std::move(help),
+                      [act](CLI::App& command) -> Runner {
+                          auto file = std::make_shared<std::string>();
+                          command.add_option("FILE", *file, "the file")->required();
+                          return [act, file] {
+                              int status = exit_ok;
+                              const FileKind* k = kind_of_file(*file, status);
+                              return k ? act(*k, *file) : status;
+                          };
+                      }};
 }
 
 std::string kinds_list()
@@ -49,56 +53,51 @@ std::string kinds_list()
     return s;
 }
 
-const Registrar info_cmd(Subcommand{
-    "info", "info FILE", "what kind of file it is and whether its checksum holds",
-    "Prints the file's kind and its main facts, and whether its checksum holds.\n"
-    "Exit status 1 when the file is not valid.",
-    [](const std::vector<std::string>& args) {
-        return one_file(args, "info",
-                        [](const FileKind& k, const std::string& p) { return k.info(p); });
-    }});
+} // namespace
 
-const Registrar dump_cmd(Subcommand{
-    "dump", "dump FILE", "the file's content as JSON on standard output",
-    "Writes the whole file as JSON: the format's field names as keys, texts in the\n"
-    "slash-hex notation (//, /0D), numbers as numbers. 'convert' turns it back.",
-    [](const std::vector<std::string>& args) {
-        return one_file(args, "dump",
-                        [](const FileKind& k, const std::string& p) { return k.dump(p); });
-    }});
-
-const Registrar check_cmd(Subcommand{
-    "check", "check FILE", "a program's field rules and save refusals",
-    "Runs every field rule and every save refusal on a program file and prints\n"
-    "each failure with its message. Exit status 1 when any fails.",
-    [](const std::vector<std::string>& args) {
-        return one_file(args, "check", [](const FileKind& k, const std::string& p) {
+void register_file_commands()
+{
+    add_subcommand(one_file_command(
+        "info", "what kind of file it is and whether its checksum holds",
+        "Prints the file's kind and its main facts, and whether its checksum holds.\n"
+        "Exit status 1 when the file is not valid.",
+        [](const FileKind& k, const std::string& p) { return k.info(p); }));
+    add_subcommand(one_file_command(
+        "dump", "the file's content as JSON on standard output",
+        "Writes the whole file as JSON: the format's field names as keys, texts in the\n"
+        "slash-hex notation (//, /0D), numbers as numbers. 'convert' turns it back.",
+        [](const FileKind& k, const std::string& p) { return k.dump(p); }));
+    add_subcommand(one_file_command(
+        "check", "a program's field rules and save refusals",
+        "Runs every field rule and every save refusal on a program file and prints\n"
+        "each failure with its message, one a line. Exit status 1 when any fails.",
+        [](const FileKind& k, const std::string& p) {
             if (!k.check) {
                 error(p + ": check applies to program files");
                 return exit_invalid;
             }
             return k.check(p);
-        });
-    }});
-
-const Registrar convert_cmd(Subcommand{
-    "convert", "convert IN OUT", "read IN and write OUT, the kind chosen by OUT's extension",
-    "Reads IN with the program's readers (a dump's JSON included) and writes OUT\n"
-    "with its writers. The output kind follows OUT's extension.",
-    [](const std::vector<std::string>& args) {
-        if (args.size() != 2) {
-            error("usage: kovra-tool convert IN OUT");
-            return exit_usage;
-        }
-        const FileKind* k = kind_of_extension(args[1]);
-        if (!k || !k->convert) {
-            error("cannot tell the output kind from '" + args[1] + "'; known: " + kinds_list());
-            return exit_usage;
-        }
-        return k->convert(args[0], args[1]);
-    }});
-
-} // namespace
+        }));
+    add_subcommand(
+        Subcommand{"convert", "read IN and write OUT, the kind chosen by OUT's extension",
+                   "Reads IN with the program's readers (a dump's JSON included) and writes OUT\n"
+                   "with its writers. The output kind follows OUT's extension.",
+                   [](CLI::App& command) -> Runner {
+                       auto in = std::make_shared<std::string>();
+                       auto out = std::make_shared<std::string>();
+                       command.add_option("IN", *in, "the file to read")->required();
+                       command.add_option("OUT", *out, "the file to write")->required();
+                       return [in, out] {
+                           const FileKind* k = kind_of_extension(*out);
+                           if (!k || !k->convert) {
+                               error("cannot tell the output kind from '" + *out +
+                                     "'; known: " + kinds_list());
+                               return exit_usage;
+                           }
+                           return k->convert(*in, *out);
+                       };
+                   }});
+}
 
 int read_convert_input(const std::string& in,
                        const std::function<bool(const Json& json, std::string* why)>& from_json,
@@ -111,7 +110,7 @@ int read_convert_input(const std::string& in,
     }
     if (looks_like_json(*bytes)) {
         std::string why;
-        const auto json = Json::parse(std::string(bytes->begin(), bytes->end()), &why);
+        const auto json = json_parse(std::string(bytes->begin(), bytes->end()), &why);
         if (!json || !from_json(*json, &why)) {
             error(in + ": " + why);
             return exit_invalid;

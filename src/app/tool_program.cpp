@@ -5,9 +5,9 @@
 #include "common/checksum.h"
 #include "common/json.h"
 #include "platform/temp_file.h"
-#include "program/lookup/lookup_dialog_state.h"
 #include "program/program_file.h"
 #include "program/program_json.h"
+#include "program/program_load.h"
 #include "program/program_model.h"
 #include "program/program_rules.h"
 
@@ -17,11 +17,6 @@
 namespace kovra::tool {
 
 namespace {
-
-void print(const std::string& text)
-{
-    std::fwrite(text.data(), 1, text.size(), stdout);
-}
 
 // A program file as this tool takes it: the kind letter 'I' and a byte
 // count that matches the length, or is followed by zero padding only. A
@@ -39,34 +34,11 @@ bool is_program_file(const std::vector<std::uint8_t>& bytes)
     return true;
 }
 
-// What the programming window does after a load: the global data options
-// read from the fields with reset. The lookup target is taken from the
-// program's lookup definition, as the lookup file dialog would take it, so
-// the dump target check judges the number the definition holds.
-void as_after_load()
-{
-    decode_global_data_options(true);
-    take_lookup_target_after_load(program);
-}
-
-// Loads through the program's own reader; its messages go to standard
-// error. The result is open_program_file's.
+// Loads as the programming window does; the reader's messages go to
+// standard error. The result is open_program_file's.
 int load(const std::string& path)
 {
-    program = PROGRAM_STATE{};
-    init_programming();
-    const int result = open_program_file(path);
-    if (result == 1 || result == -1)
-        as_after_load();
-    return result;
-}
-
-std::string escaped_lines(const std::string& message)
-{
-    std::string out;
-    for (char c : message)
-        out += c == '\n' ? std::string("\\n") : std::string(1, c);
-    return out;
+    return load_program_file(path);
 }
 
 int program_info(const std::string& path)
@@ -115,7 +87,7 @@ int program_dump(const std::string& path)
     }
     // With a failed checksum the program read is still what the programming
     // window would hold, so it is shown; the exit status says the file is bad.
-    print(program_to_json().dump(2) + "\n");
+    print(json_dump(program_to_json()) + "\n");
     if (result != 1)
         return exit_invalid;
     const auto bytes = read_whole_file(path);
@@ -139,7 +111,7 @@ int program_check(const std::string& path)
         ++n;
         for (const RULE_FAILURE& r : field_rule_failures(editor_values_of(f))) {
             print("field " + std::to_string(n) + ": rule " + std::to_string(r.rule) + ": " +
-                  escaped_lines(r.message) + "\n");
+                  one_line(r.message) + "\n");
             ++failures;
         }
     }
@@ -148,7 +120,7 @@ int program_check(const std::string& path)
     for (const RULE_FAILURE& r : all_save_refusals_after_encoding(notes))
         refusals.push_back(r);
     for (const RULE_FAILURE& r : refusals) {
-        print("save: refusal " + std::to_string(r.rule) + ": " + escaped_lines(r.message) + "\n");
+        print("save: refusal " + std::to_string(r.rule) + ": " + one_line(r.message) + "\n");
         ++failures;
     }
     if (failures == 0)
@@ -165,7 +137,7 @@ int program_convert(const std::string& in, const std::string& out)
             if (!program_from_json(json, why))
                 return false;
             const GLOBAL_DATA_OPTIONS options = program.data_options;
-            as_after_load();
+            take_program_as_loaded();
             program.data_options = options;
             return true;
         },
@@ -182,16 +154,19 @@ int program_convert(const std::string& in, const std::string& out)
     return save_program_file(out) == 1 ? exit_ok : exit_invalid;
 }
 
-const Registrar program_kind(FileKind{
-    "program",
-    {".pgk"},
-    is_program_file,
-    program_info,
-    program_dump,
-    program_check,
-    program_convert,
-});
-
 } // namespace
+
+void register_program_kind()
+{
+    add_file_kind(FileKind{
+        "program",
+        {".pgk"},
+        is_program_file,
+        program_info,
+        program_dump,
+        program_check,
+        program_convert,
+    });
+}
 
 } // namespace kovra::tool

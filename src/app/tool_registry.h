@@ -1,10 +1,12 @@
 #pragma once
 // kovra-tool's subcommands and the file kinds its info, dump, check and
-// convert commands understand. Each tool_*.cpp file registers its own with a
-// static Registrar, so adding a kind or a command touches no other file.
+// convert commands understand. The tool's main lists them in a fixed order
+// (register_* below), so the order of --help and of recognition never
+// depends on the linker.
 
 #include "common/json.h"
 
+#include <CLI/CLI.hpp>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -17,12 +19,15 @@ constexpr int exit_ok = 0;
 constexpr int exit_invalid = 1; // refused or invalid input, message on stderr
 constexpr int exit_usage = 2;
 
+// A subcommand declares its arguments and options on its own CLI11 command
+// and returns what runs once the command line was parsed into them.
+using Runner = std::function<int()>;
+
 struct Subcommand {
     std::string name;    // "info"
-    std::string usage;   // "info FILE"
-    std::string summary; // one line for --help
-    std::string help;    // the subcommand's own --help text
-    std::function<int(const std::vector<std::string>& args)> run;
+    std::string summary; // one line for the tool's --help
+    std::string help;    // more, shown under the subcommand's own --help
+    std::function<Runner(CLI::App& command)> define;
 };
 
 struct FileKind {
@@ -61,12 +66,17 @@ int read_convert_input(const std::string& in,
                        const std::function<bool(const Json& json, std::string* why)>& from_json,
                        const std::function<bool(const std::string& path)>& read_file);
 
-struct Registrar {
-    explicit Registrar(Subcommand s) { add_subcommand(std::move(s)); }
-    explicit Registrar(FileKind k) { add_file_kind(std::move(k)); }
-};
-
 // "kovra-tool: " + message on standard error.
 void error(const std::string& message);
+// Writes text to standard output as it is.
+void print(const std::string& text);
+// A message of the system on one line: its line breaks become spaces.
+std::string one_line(const std::string& message);
+
+// The tool's parts, in the order main adds them.
+void register_file_commands(); // info, dump, check, convert
+void register_program_kind();
+void register_setup_kind();
+void register_new_command();
 
 } // namespace kovra::tool

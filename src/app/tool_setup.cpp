@@ -11,16 +11,12 @@
 #include "setup/setup_model.h"
 
 #include <cstdio>
+#include <memory>
 #include <string>
 
 namespace kovra::tool {
 
 namespace {
-
-void print(const std::string& text)
-{
-    std::fwrite(text.data(), 1, text.size(), stdout);
-}
 
 int setup_info(const std::string& path)
 {
@@ -66,7 +62,7 @@ int setup_dump(const std::string& path)
         return exit_invalid;
     // With a failed checksum the values read are still what the program
     // would hold, so they are shown; the exit status says the file is bad.
-    print(setup_to_json(setup).dump(2) + "\n");
+    print(json_dump(setup_to_json(setup)) + "\n");
     if (result != 1)
         return exit_invalid;
     const auto bytes = read_whole_file(path);
@@ -93,29 +89,39 @@ int setup_convert(const std::string& in, const std::string& out)
     return save_setup_file(out) ? exit_ok : exit_invalid;
 }
 
-const Registrar setup_kind(FileKind{
-    "setup",
-    {".cfk"},
-    [](const std::vector<std::uint8_t>& bytes) { return is_setup_file(bytes); },
-    setup_info,
-    setup_dump,
-    nullptr,
-    setup_convert,
-});
-
-const Registrar new_cmd(Subcommand{
-    "new", "new setup OUT", "a new file with the defaults (setup: the default setup)",
-    "new setup OUT   writes the default setup, as Reset Setup leaves it, as a setup\n"
-    "                file (.cfk).",
-    [](const std::vector<std::string>& args) {
-        if (args.size() != 2 || args[0] != "setup") {
-            error("usage: kovra-tool new setup OUT");
-            return exit_usage;
-        }
-        reset_setups();
-        return save_setup_file(args[1]) ? exit_ok : exit_invalid;
-    }});
-
 } // namespace
+
+void register_setup_kind()
+{
+    add_file_kind(FileKind{
+        "setup",
+        {".cfk"},
+        [](const std::vector<std::uint8_t>& bytes) { return is_setup_file(bytes); },
+        setup_info,
+        setup_dump,
+        nullptr,
+        setup_convert,
+    });
+}
+
+void register_new_command()
+{
+    add_subcommand(Subcommand{
+        "new", "a new file with the defaults (setup: the default setup)",
+        "new setup OUT   writes the default setup, as Reset Setup leaves it, as a setup\n"
+        "                file (.cfk).",
+        [](CLI::App& command) -> Runner {
+            auto kind = std::make_shared<std::string>();
+            auto out = std::make_shared<std::string>();
+            command.add_option("KIND", *kind, "what to make: setup")
+                ->required()
+                ->check(CLI::IsMember({"setup"}));
+            command.add_option("OUT", *out, "the file to write")->required();
+            return [out] {
+                reset_setups();
+                return save_setup_file(*out) ? exit_ok : exit_invalid;
+            };
+        }});
+}
 
 } // namespace kovra::tool

@@ -1,69 +1,43 @@
 #pragma once
-// A small JSON value with a reader and a writer, enough for kovra-tool's
-// dump and convert. Objects keep their keys in insertion order so a dump
-// lists fields in the order of the file.
+// The JSON of kovra-tool's dump and convert. Values are nlohmann's, with
+// keys kept in insertion order so a dump lists fields in the order of the
+// file. Texts of the terminal's files are bytes, not UTF-8: at this edge
+// every byte becomes the character of the same number (U+0000 to U+00FF)
+// and back, so any byte survives a dump and a convert.
 
 #include <cstdint>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
-#include <utility>
-#include <vector>
+#include <string_view>
 
 namespace kovra {
 
-class Json {
-public:
-    enum class Type { Null, Bool, Number, String, Array, Object };
+using Json = nlohmann::ordered_json;
 
-    Json() = default;
-    static Json boolean(bool b);
-    static Json number(double n);
-    static Json string(std::string s);
-    static Json array();
-    static Json object();
+// A JSON string whose characters are the bytes.
+Json json_bytes(std::string_view bytes);
+// The bytes of a JSON string made by json_bytes (or typed by hand); nullopt
+// when the value is no string or holds a character above U+00FF.
+std::optional<std::string> json_string_bytes(const Json& value);
 
-    Type type() const { return type_; }
-    bool is_null() const { return type_ == Type::Null; }
-    bool is_object() const { return type_ == Type::Object; }
-    bool is_array() const { return type_ == Type::Array; }
-    bool is_string() const { return type_ == Type::String; }
-    bool is_number() const { return type_ == Type::Number; }
-    bool is_bool() const { return type_ == Type::Bool; }
+// The value as text, indented by indent spaces a level (0: on one line).
+// Characters below U+0020 and from U+007F come out as \u00XX (\n and \t as
+// themselves escaped), so a dump is plain ASCII.
+std::string json_dump(const Json& value, int indent = 2);
 
-    bool as_bool() const { return bool_; }
-    double as_number() const { return number_; }
-    const std::string& as_string() const { return string_; }
-    const std::vector<Json>& items() const { return items_; }
-    const std::vector<std::pair<std::string, Json>>& members() const { return members_; }
+// Parses a whole text; nullopt with the reason in *error when it is no
+// JSON. Nesting deeper than 200 levels is refused before parsing.
+std::optional<Json> json_parse(const std::string& text, std::string* error = nullptr);
 
-    // Arrays.
-    Json& push(Json v);
-    // Objects: set replaces an existing key in place.
-    Json& set(const std::string& key, Json v);
-    const Json* find(const std::string& key) const;
-
-    // Writes the value with two-space indentation. Strings are escaped so
-    // that any byte below 0x20 and any non-ASCII byte comes out as \u00XX.
-    std::string dump(int indent = 0) const;
-
-    // Parses a whole text; nullopt with a message in *error on a syntax
-    // error. Nesting deeper than 200 levels is refused.
-    static std::optional<Json> parse(const std::string& text, std::string* error = nullptr);
-
-private:
-    Type type_ = Type::Null;
-    bool bool_ = false;
-    double number_ = 0;
-    std::string string_;
-    std::vector<Json> items_;
-    std::vector<std::pair<std::string, Json>> members_;
-};
+// The member named key of an object, or nullptr.
+const Json* json_find(const Json& object, const std::string& key);
 
 // Helpers for readers of dumped files: each gives nullopt when the key is
 // missing or of the wrong type, or the number is not a whole number within
 // [min, max].
-std::optional<std::int64_t> json_int(const Json& obj, const std::string& key, std::int64_t min,
+std::optional<std::int64_t> json_int(const Json& object, const std::string& key, std::int64_t min,
                                      std::int64_t max);
-std::optional<std::string> json_str(const Json& obj, const std::string& key);
+std::optional<std::string> json_str(const Json& object, const std::string& key);
 
 } // namespace kovra

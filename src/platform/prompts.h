@@ -27,17 +27,21 @@ public:
     virtual void progress_close() = 0;
 };
 
-// The prompts in force. Until set_prompts is called this is a silent
-// implementation that answers every box with its first button.
+// The prompts in force. Until set_prompts is called nobody is there to ask:
+// a message is written to standard error, and a question is an error,
+// reported there and answered with its safe choice (safe_answer), never
+// with a silent "Yes".
 Prompts& prompts();
-// Installs p (not owned); nullptr goes back to the silent default.
+// Installs p (not owned); nullptr goes back to the default above.
 void set_prompts(Prompts* p);
 
-// The answer a box gets when nobody is there to ask: its first button.
-Answer default_answer(Buttons buttons);
+// The answer that changes nothing and loses nothing, for a question nobody
+// can answer: No for Yes/No, Cancel where there is one, OK for a message.
+Answer safe_answer(Buttons buttons);
 
-// Writes every message to a stream (standard error by default) and answers
-// with the first button; progress is not shown. Used by kovra-tool.
+// Writes every message to standard error with its line breaks, and answers
+// every question with its safe choice, saying so; progress is not shown.
+// Used by kovra-tool.
 class ConsolePrompts : public Prompts {
 public:
     Answer message_box(const std::string& text, const std::string& caption, Icon icon,

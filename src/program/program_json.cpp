@@ -83,13 +83,13 @@ const std::array<OptionMember, 7> option_numbers = {{
 Json code_json(std::uint8_t c)
 {
     if (c > 0x20 && c < 0x7F && c != '/')
-        return Json::string(std::string(1, static_cast<char>(c)));
-    return Json::number(c);
+        return json_bytes(std::string(1, static_cast<char>(c)));
+    return Json(c);
 }
 
 Json text_json(const std::string& stored)
 {
-    return Json::string(translate_hex_to_string(stored));
+    return json_bytes(translate_hex_to_string(stored));
 }
 
 bool fail(std::string* error, const std::string& why)
@@ -103,7 +103,7 @@ bool read_number(const Json& v, double max, double& out)
 {
     if (!v.is_number())
         return false;
-    const double d = v.as_number();
+    const double d = v.get<double>();
     if (std::floor(d) != d || d < 0 || d > max)
         return false;
     out = d;
@@ -114,9 +114,10 @@ bool read_byte(const Json& v, bool code, std::uint8_t& out, const std::string& w
                std::string* error)
 {
     if (code && v.is_string()) {
-        if (v.as_string().size() != 1)
+        const std::optional<std::string> c = json_string_bytes(v);
+        if (!c || c->size() != 1)
             return fail(error, where + ": a code is one character or a number 0 to 255");
-        out = static_cast<std::uint8_t>(v.as_string()[0]);
+        out = static_cast<std::uint8_t>((*c)[0]);
         return true;
     }
     double d = 0;
@@ -128,12 +129,29 @@ bool read_byte(const Json& v, bool code, std::uint8_t& out, const std::string& w
 
 bool read_text(const Json& v, std::string& out, const std::string& where, std::string* error)
 {
-    if (!v.is_string())
+    const std::optional<std::string> notation = json_string_bytes(v);
+    if (!notation)
         return fail(error, where + ": a text in the slash-hex notation expected");
-    out = translate_string_to_hex(v.as_string());
+    out = translate_string_to_hex(*notation);
     if (out.size() > program_text_capacity)
         return fail(error, where + ": longer than " + std::to_string(program_text_capacity) +
                                " bytes, more than a program file holds");
+    return true;
+}
+
+// The programming window names a program after its file: the file name's
+// stem in upper case. A name it could never give (lower case, a control
+// character, a point or a slash, or a byte beyond ASCII, which the terminal
+// cannot show) is refused rather than written into a file.
+bool name_is_allowed(const std::string& name, const std::string& where, std::string* error)
+{
+    for (const char ch : name) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c < 0x20 || c >= 0x7F || (c >= 'a' && c <= 'z') || c == '.' || c == '/')
+            return fail(error, where + ": a program name holds upper-case letters, digits and "
+                                       "signs only, as the programming window names it (no "
+                                       "lower case, '.', '/' or control characters)");
+    }
     return true;
 }
 
@@ -142,8 +160,8 @@ bool read_header(const Json& json, std::string* error)
     if (!json.is_object())
         return fail(error, "\"program_header\" must be an object");
     PROGRAM_HEADER& h = program.program_header;
-    const Json* name_bytes = json.find("name_bytes");
-    for (const auto& [key, value] : json.members()) {
+    const Json* name_bytes = json_find(json, "name_bytes");
+    for (const auto& [key, value] : json.items()) {
         const std::string where = "program_header." + key;
         if (key == "name") {
             if (name_bytes)
@@ -153,17 +171,21 @@ bool read_header(const Json& json, std::string* error)
                 return false;
             if (name.size() > name_length)
                 return fail(error, where + ": at most 9 characters");
+            if (!name_is_allowed(name, where, error))
+                return false;
             h.name.fill(0);
             for (std::size_t i = 0; i < name.size(); ++i)
                 h.name[i] = static_cast<std::uint8_t>(name[i]);
             continue;
         }
         if (key == "name_bytes") {
-            if (!value.is_array() || value.items().size() != name_length)
+            if (!value.is_array() || value.size() != name_length)
                 return fail(error, where + ": an array of 9 numbers expected");
             for (std::size_t i = 0; i < name_length; ++i)
-                if (!read_byte(value.items()[i], false, h.name[i], where, error))
+                if (!read_byte(value[i], false, h.name[i], where, error))
                     return false;
+            if (!name_is_allowed(program_name(h), where, error))
+                return false;
             continue;
         }
         if (key == "file_size") {
@@ -198,7 +220,7 @@ bool read_field(const Json& json, FIELD_DEFINITION& f, const std::string& at, st
     if (!json.is_object())
         return fail(error, at + " must be an object");
     init_field(f);
-    for (const auto& [key, value] : json.members()) {
+    for (const auto& [key, value] : json.items()) {
         const std::string where = at + "." + key;
         bool known = false;
         for (const Member<std::uint16_t>& w : field_words) {
@@ -235,12 +257,12 @@ bool read_options(const Json& json, std::string* error)
     if (!json.is_object())
         return fail(error, "\"data_options\" must be an object");
     GLOBAL_DATA_OPTIONS& o = program.data_options;
-    for (const auto& [key, value] : json.members()) {
+    for (const auto& [key, value] : json.items()) {
         const std::string where = "data_options." + key;
         if (key == "dup_warning") {
-            if (!value.is_bool())
+            if (!value.is_boolean())
                 return fail(error, where + ": true or false expected");
-            o.dup_warning = value.as_bool();
+            o.dup_warning = value.get<bool>();
             continue;
         }
         bool known = false;
@@ -266,50 +288,50 @@ Json program_to_json()
 {
     const PROGRAM_HEADER& h = program.program_header;
     Json header = Json::object();
-    header.set("file_size", Json::number(h.file_size));
+    header["file_size"] = Json(h.file_size);
     for (const HeaderByte& b : header_bytes) {
         if (std::string(b.name) == "sof_delay") {
-            header.set("name", text_json(program_name(h)));
+            header["name"] = text_json(program_name(h));
             bool tail = false;
             for (std::size_t i = program_name(h).size(); i < name_length; ++i)
                 tail = tail || h.name[i] != 0;
             if (tail) {
                 Json bytes = Json::array();
                 for (std::uint8_t c : h.name)
-                    bytes.push(Json::number(c));
-                header.set("name_bytes", bytes);
+                    bytes.push_back(Json(c));
+                header["name_bytes"] = bytes;
             }
         }
-        header.set(b.name, b.code ? code_json(h.*b.member) : Json::number(h.*b.member));
+        header[b.name] = b.code ? code_json(h.*b.member) : Json(h.*b.member);
     }
-    header.set("sof_text_handle", text_json(h.sof_text_handle));
-    header.set("eof_text_handle", text_json(h.eof_text_handle));
+    header["sof_text_handle"] = text_json(h.sof_text_handle);
+    header["eof_text_handle"] = text_json(h.eof_text_handle);
 
     const GLOBAL_DATA_OPTIONS& o = program.data_options;
     Json options = Json::object();
     for (const OptionMember& m : option_numbers) {
-        options.set(m.name, Json::number(o.*m.member));
+        options[m.name] = Json(o.*m.member);
         if (std::string(m.name) == "amount_to_inc")
-            options.set("dup_warning", Json::boolean(o.dup_warning));
+            options["dup_warning"] = Json(o.dup_warning);
     }
 
     Json fields = Json::array();
     for (const FIELD_DEFINITION& f : program.fields) {
         Json field = Json::object();
         for (const Member<std::uint16_t>& w : field_words)
-            field.set(w.name, Json::number(f.*w.member));
+            field[w.name] = Json(f.*w.member);
         for (const ByteMember& b : field_bytes)
-            field.set(b.name, b.code ? code_json(f.*b.member) : Json::number(f.*b.member));
+            field[b.name] = b.code ? code_json(f.*b.member) : Json(f.*b.member);
         for (const FIELD_TEXT& t : field_texts)
-            field.set(t.name, text_json(f.*t.member));
-        fields.push(field);
+            field[t.name] = text_json(f.*t.member);
+        fields.push_back(field);
     }
 
     Json json = Json::object();
-    json.set("kind", Json::string("program"));
-    json.set("program_header", header);
-    json.set("data_options", options);
-    json.set("fields", fields);
+    json["kind"] = json_bytes("program");
+    json["program_header"] = header;
+    json["data_options"] = options;
+    json["fields"] = fields;
     return json;
 }
 
@@ -320,11 +342,10 @@ bool program_from_json(const Json& json, std::string* error)
     program.lookup_string.clear();
     if (!json.is_object())
         return fail(error, "a program is a JSON object");
-    const Json* kind = json.find("kind");
-    if (!kind || !kind->is_string() || kind->as_string() != "program")
+    if (json_str(json, "kind") != "program")
         return fail(error, "\"kind\" must be \"program\"");
     bool has_options = false;
-    for (const auto& [key, value] : json.members()) {
+    for (const auto& [key, value] : json.items()) {
         if (key == "kind")
             continue;
         if (key == "program_header") {
@@ -337,12 +358,12 @@ bool program_from_json(const Json& json, std::string* error)
         } else if (key == "fields") {
             if (!value.is_array())
                 return fail(error, "\"fields\" must be an array");
-            if (value.items().size() > static_cast<std::size_t>(max_fields))
+            if (value.size() > static_cast<std::size_t>(max_fields))
                 return fail(error, "a program holds at most 250 fields");
             program.fields.clear();
-            for (std::size_t i = 0; i < value.items().size(); ++i) {
+            for (std::size_t i = 0; i < value.size(); ++i) {
                 FIELD_DEFINITION f;
-                if (!read_field(value.items()[i], f, "fields[" + std::to_string(i) + "]", error))
+                if (!read_field(value[i], f, "fields[" + std::to_string(i) + "]", error))
                     return false;
                 program.fields.append(std::move(f));
             }

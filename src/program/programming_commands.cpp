@@ -8,9 +8,9 @@
 #include "platform/file_dialogs.h"
 #include "platform/prompts.h"
 #include "program/field_list_view.h"
-#include "program/lookup/lookup_dialog_state.h"
 #include "program/program_file.h"
 #include "program/program_file_names.h"
+#include "program/program_load.h"
 #include "program/program_model.h"
 
 #include <algorithm>
@@ -150,8 +150,7 @@ OpenOutcome programming_open(std::string startup_file)
             name_too_long();
             continue;
         }
-        outcome.result = open_program_file(path);
-        take_lookup_target_after_load(program);
+        outcome.result = load_program_file(path);
         read = true;
         break;
     }

@@ -33,11 +33,11 @@ bool fail(std::string* error, const std::string& why)
 Json setup_to_json(const SETUP_OPTIONS& options)
 {
     Json json = Json::object();
-    json.set("kind", Json::string("setup"));
+    json["kind"] = json_bytes("setup");
     for (const SETUP_OPTION& option : setup_option_table)
-        json.set(option.name, Json::number(options.*option.member));
+        json[option.name] = Json(options.*option.member);
     for (const SETUP_TEXT& text : setup_text_table)
-        json.set(text.name, Json::string(shown_form(text, options.*text.member)));
+        json[text.name] = json_bytes(shown_form(text, options.*text.member));
     return json;
 }
 
@@ -46,9 +46,9 @@ bool setup_from_json(const Json& json, SETUP_OPTIONS& out, std::string* error)
     if (!json.is_object())
         return fail(error, "a setup is a JSON object");
     SETUP_OPTIONS read = out;
-    for (const auto& [key, value] : json.members()) {
+    for (const auto& [key, value] : json.items()) {
         if (key == "kind") {
-            if (!value.is_string() || value.as_string() != "setup")
+            if (json_string_bytes(value) != "setup")
                 return fail(error, "\"kind\" must be \"setup\"");
             continue;
         }
@@ -57,7 +57,7 @@ bool setup_from_json(const Json& json, SETUP_OPTIONS& out, std::string* error)
             if (key != option.name)
                 continue;
             known = true;
-            const double number = value.is_number() ? value.as_number() : -1;
+            const double number = value.is_number() ? value.get<double>() : -1;
             if (!(number >= 0 && number <= 255) || std::floor(number) != number)
                 return fail(error, key + ": a whole number from 0 to 255 is needed");
             read.*option.member = static_cast<std::uint8_t>(number);
@@ -66,9 +66,10 @@ bool setup_from_json(const Json& json, SETUP_OPTIONS& out, std::string* error)
             if (key != text.name)
                 continue;
             known = true;
-            if (!value.is_string())
+            const std::optional<std::string> shown = json_string_bytes(value);
+            if (!shown)
                 return fail(error, key + ": a text is needed");
-            std::string held = held_form(text, value.as_string());
+            std::string held = held_form(text, *shown);
             if (held.size() + 1 > text.capacity)
                 return fail(error,
                             key + ": longer than " + std::to_string(text.capacity - 1) + " bytes");

@@ -17,9 +17,9 @@ TEST(KovraTool, HelpAndVersion)
 {
     auto r = run_command(tool() + " --help");
     EXPECT_EQ(r.status, 0);
-    EXPECT_NE(r.out.find("Usage: kovra-tool COMMAND"), std::string::npos);
-    for (const char* c : {"info FILE", "dump FILE", "check FILE", "convert IN OUT"})
-        EXPECT_NE(r.out.find(c), std::string::npos) << c;
+    EXPECT_NE(r.out.find("Usage: kovra-tool [OPTIONS] SUBCOMMAND"), std::string::npos);
+    for (const char* c : {"info ", "dump ", "check ", "convert ", "new "})
+        EXPECT_NE(r.out.find("\n  " + std::string(c)), std::string::npos) << c;
 
     r = run_command(tool() + " --version");
     EXPECT_EQ(r.status, 0);
@@ -27,7 +27,25 @@ TEST(KovraTool, HelpAndVersion)
 
     r = run_command(tool() + " dump --help");
     EXPECT_EQ(r.status, 0);
-    EXPECT_NE(r.out.find("Usage: kovra-tool dump FILE"), std::string::npos);
+    EXPECT_NE(r.out.find("Usage: kovra-tool dump [OPTIONS] FILE"), std::string::npos);
+
+    // Without a command the tool shows what it can do and counts it as
+    // wrong usage.
+    r = run_command(tool());
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.out.find("Subcommands:"), std::string::npos);
+}
+
+TEST(KovraTool, AFileNamedLikeAnOptionIsAFile)
+{
+    test::TempDir dir;
+    dir.write("--help", std::string("\x01\x02\x03", 3));
+    // After "--" every word is an argument: the file is read, not the help.
+    const auto r =
+        test::run_command("cd " + shell_quote(dir.path()) + " && " + tool() + " info -- --help");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("--help: not a file kind this tool knows"), std::string::npos) << r.err;
+    EXPECT_EQ(r.out.find("Usage:"), std::string::npos) << r.out;
 }
 
 TEST(KovraTool, UsageErrorsExitWithTwoAndBadFilesWithOne)
@@ -40,13 +58,13 @@ TEST(KovraTool, UsageErrorsExitWithTwoAndBadFilesWithOne)
     test::TempDir dir;
     dir.write("junk.bin", std::string("\x01\x02\x03", 3));
     const Case cases[] = {
-        {"", 2, ""},
         {"frobnicate", 2, "unknown command 'frobnicate'"},
-        {"info", 2, "usage: kovra-tool info FILE"},
-        {"info a b", 2, "usage: kovra-tool info FILE"},
+        {"info", 2, "FILE is required"},
+        {"info a b", 2, "not expected: b"},
+        {"dump --frobnicate x", 2, "not expected: --frobnicate"},
         {"info " + shell_quote(dir.file("missing")), 1, "cannot read"},
         {"dump " + shell_quote(dir.file("junk.bin")), 1, "not a file kind this tool knows"},
-        {"convert a", 2, "usage: kovra-tool convert IN OUT"},
+        {"convert a", 2, "OUT is required"},
         {"convert a b.xyz", 2, "cannot tell the output kind"},
     };
     for (const Case& c : cases) {

@@ -94,24 +94,24 @@ TEST_F(ProgramTool, DumpShowsTheModelWithItsOwnNames)
     dir.write("TEST.PGK", test_program);
     auto r = tool("dump " + q("TEST.PGK"));
     ASSERT_EQ(r.status, 0) << r.err;
-    auto json = Json::parse(r.out);
+    auto json = json_parse(r.out);
     ASSERT_TRUE(json);
     EXPECT_EQ(json_str(*json, "kind"), "program");
-    const Json* header = json->find("program_header");
+    const Json* header = json_find(*json, "program_header");
     ASSERT_TRUE(header);
     EXPECT_EQ(json_str(*header, "name"), "TEST");
     EXPECT_EQ(json_int(*header, "bit_values", 0, 255), 0x20);
     EXPECT_EQ(json_int(*header, "file_size", 0, 1000), 59);
-    const Json* fields = json->find("fields");
+    const Json* fields = json_find(*json, "fields");
     ASSERT_TRUE(fields && fields->is_array());
-    ASSERT_EQ(fields->items().size(), 1u);
-    const Json& f = fields->items()[0];
+    ASSERT_EQ(fields->size(), 1u);
+    const Json& f = (*fields)[0];
     EXPECT_EQ(json_int(f, "bit_values1", 0, 255), 0xDA);
     EXPECT_EQ(json_int(f, "barcode_bit_values", 0, 65535), 0x8001);
     EXPECT_EQ(json_str(f, "input_type"), "D");
     EXPECT_EQ(json_str(f, "input_mask_handle"), "A");
     EXPECT_EQ(json_str(f, "suffix_text_handle"), "/0D/0A");
-    const Json* options = json->find("data_options");
+    const Json* options = json_find(*json, "data_options");
     ASSERT_TRUE(options);
     EXPECT_EQ(json_int(*options, "mult_field_operator", 0, 4), 0) << "decoded as after a load";
 }
@@ -155,15 +155,15 @@ TEST_F(ProgramTool, DumpThenConvertGivesTheFileBackByteForByte)
     expect_round_trip("ORDERS.PGK");
 
     auto r = tool("dump " + q("ORDERS.PGK"));
-    auto json = Json::parse(r.out);
+    auto json = json_parse(r.out);
     ASSERT_TRUE(json);
-    const Json* options = json->find("data_options");
+    const Json* options = json_find(*json, "data_options");
     ASSERT_TRUE(options);
     EXPECT_EQ(json_int(*options, "field_to_inc", 0, 250), 4);
     EXPECT_EQ(json_int(*options, "amount_to_inc", 0, 9999), 25);
     EXPECT_EQ(json_int(*options, "mult_field_operator", 0, 4), 3);
-    EXPECT_TRUE(json->find("program_header")->find("name_bytes"));
-    EXPECT_EQ(json_str(*json->find("program_header"), "sof_text_handle"), "/1B[S///00");
+    EXPECT_TRUE(json_find(*json_find(*json, "program_header"), "name_bytes"));
+    EXPECT_EQ(json_str(*json_find(*json, "program_header"), "sof_text_handle"), "/1B[S///00");
 
     // An increment text beyond what the dialog takes (a file from elsewhere)
     // is dumped as the amount it reads as, and that dump converts back.
@@ -247,7 +247,14 @@ TEST_F(ProgramTool, ConvertRefusesWhatAProgramCannotHold)
         {"wrong kind", R"({"kind": "setup"})", "\"kind\" must be \"program\""},
         {"name too long", R"({"kind": "program", "program_header": {"name": "ABCDEFGHIJ"}})",
          "at most 9 characters"},
-        {"not JSON", "{\"kind\": ", ""},
+        {"lower-case name", R"({"kind": "program", "program_header": {"name": "Abc"}})",
+         "a program name holds upper-case letters"},
+        {"control byte in the name", R"({"kind": "program", "program_header": {"name": "A/01"}})",
+         "a program name holds upper-case letters"},
+        {"name bytes spelling a bad name",
+         R"({"kind": "program", "program_header": {"name_bytes": [97, 0, 0, 0, 0, 0, 0, 0, 0]}})",
+         "a program name holds upper-case letters"},
+        {"not JSON", "{\"kind\": ", "parse error"},
     };
     for (const Case& c : cases) {
         dir.write("in.json", c.json);
@@ -299,10 +306,10 @@ TEST_F(ProgramTool, CheckListsEveryFailingRuleAndRefusal)
     EXPECT_EQ(r.out, "field 1: rule 11: Prompt and data will not fit within start/end range\n"
                      "field 1: rule 13: Input Mask field can only contain the letters 'A', 'D', "
                      "'F', 'I', and 'N'.\n"
-                     "save: refusal 2: Cannot Save Program File.\\nOverlapping fields at Field "
+                     "save: refusal 2: Cannot Save Program File. Overlapping fields at Field "
                      "#2!\n"
-                     "save: refusal 5: Cannot Save Program File.\\nGlobal Data Options "
-                     ">>\\nAutoincrement Fields not Complete.\n");
+                     "save: refusal 5: Cannot Save Program File. Global Data Options "
+                     ">> Autoincrement Fields not Complete.\n");
 
     // Converting it is refused with the first refusal, as a save would be.
     r = tool("convert " + q("BAD.PGK") + " " + q("OUT.PGK"));
@@ -328,7 +335,7 @@ TEST_F(ProgramTool, CheckJudgesTheLookupTargetTheDefinitionNames)
             EXPECT_EQ(r.status, 0) << r.out;
         } else {
             EXPECT_EQ(r.status, 1);
-            EXPECT_NE(r.out.find("save: refusal 4: Cannot Save Program File.\\nLookup Data Dump"),
+            EXPECT_NE(r.out.find("save: refusal 4: Cannot Save Program File. Lookup Data Dump"),
                       std::string::npos)
                 << r.out;
         }

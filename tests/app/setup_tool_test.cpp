@@ -42,10 +42,16 @@ TEST_F(SetupTool, NewSetupWritesTheDefaultFile)
 
 TEST_F(SetupTool, NewNeedsTheKindAndOneOutput)
 {
-    for (const char* args : {"new", "new setup", "new program X.PGK", "new setup a b"}) {
-        const auto r = run_command(tool(args));
-        EXPECT_EQ(r.status, 2) << args;
-        EXPECT_NE(r.err.find("usage: kovra-tool new setup OUT"), std::string::npos) << args;
+    struct Case {
+        const char* args;
+        const char* message;
+    };
+    for (const Case& c : {Case{"new", "KIND is required"}, Case{"new setup", "OUT is required"},
+                          Case{"new program X.PGK", "program not in {setup}"},
+                          Case{"new setup a b", "not expected: b"}}) {
+        const auto r = run_command(tool(c.args));
+        EXPECT_EQ(r.status, 2) << c.args;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << c.args << ": " << r.err;
     }
     const auto r = run_command(tool("new setup " + q("missing/D.CFK")));
     EXPECT_EQ(r.status, 1);
@@ -99,10 +105,10 @@ TEST_F(SetupTool, DumpShowsEveryOptionByNameAndTextsInTheNotation)
 
     const auto r = run_command(tool("dump " + q("S.CFK")));
     ASSERT_EQ(r.status, 0) << r.err;
-    const auto json = Json::parse(r.out);
+    const auto json = json_parse(r.out);
     ASSERT_TRUE(json);
     EXPECT_EQ(json_str(*json, "kind"), "setup");
-    EXPECT_EQ(json->members().size(), 1u + 68u + 6u);
+    EXPECT_EQ(json->size(), 1u + 68u + 6u);
     EXPECT_EQ(json_int(*json, "C39FLAGS", 0, 255), 225);
     EXPECT_EQ(json_int(*json, "FLOW_CONTROL", 0, 255), 1);
     EXPECT_EQ(json_int(*json, "lcd_contrast", 0, 255), 50);
@@ -111,9 +117,9 @@ TEST_F(SetupTool, DumpShowsEveryOptionByNameAndTextsInTheNotation)
     EXPECT_EQ(json_str(*json, "SOT_TEXT"), "A/0D//");
     EXPECT_EQ(json_str(*json, "MODEMINIT"), "AT&F&C1");
     // The options follow the file order, FLOW_CONTROL after lcd_contrast.
-    EXPECT_EQ(json->members()[1].first, "C39FLAGS");
-    EXPECT_EQ(json->members()[64].first, "lcd_contrast");
-    EXPECT_EQ(json->members()[65].first, "FLOW_CONTROL");
+    EXPECT_EQ(std::next(json->begin(), 1).key(), "C39FLAGS");
+    EXPECT_EQ(std::next(json->begin(), 64).key(), "lcd_contrast");
+    EXPECT_EQ(std::next(json->begin(), 65).key(), "FLOW_CONTROL");
 }
 
 TEST_F(SetupTool, DumpThenConvertGivesBackTheFileByteForByte)
@@ -164,7 +170,7 @@ TEST_F(SetupTool, DumpOfABadChecksumShowsTheValuesAndFails)
     const auto r = run_command(tool("dump " + q("BAD.CFK")));
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("Invalid Checksum in Setup File!"), std::string::npos) << r.err;
-    const auto json = Json::parse(r.out);
+    const auto json = json_parse(r.out);
     ASSERT_TRUE(json);
     EXPECT_EQ(json_int(*json, "BTERM", 0, 255), 4);
 }

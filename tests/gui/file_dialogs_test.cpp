@@ -2,7 +2,10 @@
 #include "support/temp_dir.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QFileSystemModel>
 
 #include <gtest/gtest.h>
 
@@ -37,6 +40,30 @@ TEST(QtFileDialogs, FilterListShowsTheDescriptionsAndMapsTheChoiceBack)
     EXPECT_EQ(selected_filter_index(dialog, r), 1);
     combo->setCurrentIndex(0);
     EXPECT_EQ(selected_filter_index(dialog, r), 0);
+}
+
+// An empty working folder (C_DIRECT= in the settings) opens the dialog in
+// the current folder, not on the "Computer" view, where a typed name would
+// be saved at the root of the file system.
+TEST(QtFileDialogs, EmptyStartFolderMeansTheCurrentFolder)
+{
+    test::TempDir dir;
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(QString::fromStdString(dir.path())));
+    FileDialogRequest r;
+    r.title = "Save Setup";
+    r.filters = {{"Setup Files(*.CFK)", "*.cfk"}};
+    r.start_dir.clear();
+    QFileDialog dialog;
+    prepare_file_dialog(dialog, r, true);
+    // The dialog's own file model shows the folder it is in; with no folder
+    // at all its root is the "Computer" view.
+    auto* model = dialog.findChild<QFileSystemModel*>();
+    ASSERT_NE(model, nullptr);
+    EXPECT_EQ(QFileInfo(model->rootPath()).canonicalFilePath(),
+              QFileInfo(QString::fromStdString(dir.path())).canonicalFilePath())
+        << model->rootPath().toStdString();
+    QDir::setCurrent(before);
 }
 
 } // namespace

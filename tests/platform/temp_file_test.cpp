@@ -1,9 +1,10 @@
 #include "platform/temp_file.h"
-
 #include "support/temp_dir.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace kovra {
@@ -47,15 +48,82 @@ TEST(AtomicWrite, FailingTargetLeavesTheOldFile)
     EXPECT_EQ(dir.read("keep/f.bin"), "precious");
 }
 
+// Runs body as an ordinary user: itself when it is one, else (as root, as in
+// CI) a child that has given up root for "nobody". Returns body's answer.
+bool as_ordinary_user(const std::function<bool()>& body)
+{
+    if (::geteuid() != 0)
+        return body();
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+            ::_exit(2);
+        ::_exit(body() ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 TEST(AtomicWrite, ReadOnlyTargetIsLeftAlone)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root may write any file";
     test::TempDir dir;
+    ::chmod(dir.path().c_str(), 0777);
     dir.write("ro.bin", "keep");
     ::chmod(dir.file("ro.bin").c_str(), 0444);
-    EXPECT_FALSE(write_file_atomically(dir.file("ro.bin"), std::string("new")));
+    const std::string target = dir.file("ro.bin");
+    EXPECT_TRUE(
+        as_ordinary_user([&] { return !write_file_atomically(target, std::string("new")); }));
     EXPECT_EQ(dir.read("ro.bin"), "keep");
+}
+
+// A folder the user may not write, holding a file the user may: no
+// temporary file can go beside it, so the file is written in place.
+TEST(AtomicWrite, WritableFileInAReadOnlyFolderIsWrittenInPlace)
+{
+    test::TempDir dir;
+    ::chmod(dir.path().c_str(), 0755);
+    dir.write("shared/orders.pgk", "old content");
+    ::chmod(dir.file("shared/orders.pgk").c_str(), 0666);
+    ::chmod(dir.file("shared").c_str(), 0555);
+    const std::string target = dir.file("shared/orders.pgk");
+    EXPECT_TRUE(
+        as_ordinary_user([&] { return write_file_atomically(target, std::string("new")); }));
+    EXPECT_EQ(dir.read("shared/orders.pgk"), "new");
+    // A new file there still cannot be made.
+    const std::string fresh = dir.file("shared/fresh.pgk");
+    EXPECT_TRUE(as_ordinary_user([&] { return !write_file_atomically(fresh, std::string("x")); }));
+    EXPECT_FALSE(dir.exists("shared/fresh.pgk"));
+    ::chmod(dir.file("shared").c_str(), 0755);
+}
+
+TEST(TempFile, MoveAssignmentTakesTheOtherFileAndDropsItsOwn)
+{
+    auto a = TempFile::create();
+    auto b = TempFile::create();
+    ASSERT_TRUE(a && b);
+    const std::string first = a->path();
+    const std::string second = b->path();
+    *a = std::move(*b);
+    EXPECT_EQ(a->path(), second);
+    struct stat st {};
+    EXPECT_NE(::stat(first.c_str(), &st), 0) << "the file a held is removed";
+    EXPECT_EQ(::stat(second.c_str(), &st), 0) << "the moved file lives on in a";
+    b.reset();
+    EXPECT_EQ(::stat(second.c_str(), &st), 0) << "the moved-from object owns nothing";
+    a.reset();
+    EXPECT_NE(::stat(second.c_str(), &st), 0);
+}
+
+TEST(MakeDirectories, CreatesParentsAndReportsFailure)
+{
+    test::TempDir dir;
+    EXPECT_TRUE(make_directories(dir.file("a/b/c")));
+    EXPECT_TRUE(dir.exists("a/b/c"));
+    EXPECT_TRUE(make_directories(dir.file("a/b/c"))) << "an existing folder is fine";
+    dir.write("plain", "x");
+    EXPECT_FALSE(make_directories(dir.file("plain/sub"))) << "a file where a folder should be";
+    EXPECT_FALSE(make_directories(""));
 }
 
 // A settings file kept elsewhere and linked into place stays linked: the
