@@ -122,4 +122,19 @@ int extract_library_file(void* owner, std::string& file_name, char wanted_kind)
     return 1;
 }
 
+int write_library_member(const std::string& library_path, std::size_t index,
+                         const std::string& out_path)
+{
+    const std::optional<std::vector<std::uint8_t>> bytes = read_whole_file(library_path);
+    if (!bytes)
+        return 0;
+    const LIBRARY_WALK walk = walk_library(*bytes, KindLetters::either_case);
+    if (index >= walk.members.size())
+        return 0;
+    const LIBRARY_MEMBER& m = walk.members[index];
+    const auto from = bytes->begin() + static_cast<std::ptrdiff_t>(m.offset);
+    const std::vector<std::uint8_t> member(from, from + static_cast<std::ptrdiff_t>(m.length));
+    return write_file_atomically(out_path, member) ? 1 : 0;
+}
+
 } // namespace kovra

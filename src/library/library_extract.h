@@ -91,4 +91,12 @@ LIBRARY_MEMBER_FILE open_library_member(void* owner, const std::string& library_
 // extracted (file_name then stays as it was).
 int extract_library_file(void* owner, std::string& file_name, char wanted_kind = 0);
 
+// Writes member number index (from 0, counting every member, kind letters
+// in either case) of the library to out_path, through a temporary file
+// beside it: kovra-tool's "library extract". 1 when written; 0 when the
+// library cannot be read, has no such whole member, or out_path cannot be
+// written.
+int write_library_member(const std::string& library_path, std::size_t index,
+                         const std::string& out_path);
+
 } // namespace kovra

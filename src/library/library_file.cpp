@@ -133,6 +133,18 @@ bool is_null_padded(const std::vector<std::uint8_t>& bytes, std::uint64_t positi
     return all_zero(bytes.data(), static_cast<std::size_t>(position), bytes.size());
 }
 
+const char* member_kind_name(const LIBRARY_MEMBER& member)
+{
+    switch (member.kind()) {
+    case 'I':
+        return "program";
+    case 'R':
+        return "lookup";
+    default:
+        return "setup";
+    }
+}
+
 std::string member_file_name(const LIBRARY_MEMBER& member, const std::string& library_path)
 {
     switch (member.kind()) {

@@ -68,6 +68,9 @@ LIBRARY_WALK walk_library(const std::vector<std::uint8_t>& bytes, KindLetters le
 // single file, as opposed to the next member of a library.
 bool is_null_padded(const std::vector<std::uint8_t>& bytes, std::uint64_t position);
 
+// "program", "lookup" or "setup": how kovra-tool names a member's kind.
+const char* member_kind_name(const LIBRARY_MEMBER& member);
+
 // The name a member file has in a library's folder: the program name with
 // ".PGK", the lookup name with ".LKK", the library's own base name (no
 // folder, no extension) with ".CFK" for a setup.

@@ -70,12 +70,13 @@ std::string file_at_hand(const std::string& dir, const std::string& name)
     DIR* d = ::opendir(folder.c_str());
     if (!d)
         return std::string();
+    // Of several names that differ only in case, always the same one.
     std::string found;
     while (const dirent* e = ::readdir(d)) {
-        if (::strcasecmp(e->d_name, name.c_str()) == 0 && is_regular_readable(folder + e->d_name)) {
-            found = e->d_name;
-            break;
-        }
+        const std::string candidate = e->d_name;
+        if (::strcasecmp(candidate.c_str(), name.c_str()) == 0 &&
+            (found.empty() || candidate < found) && is_regular_readable(folder + candidate))
+            found = candidate;
     }
     ::closedir(d);
     return found;

@@ -292,5 +292,27 @@ TEST_F(LibraryExtract, EveryTruncatedPrefixGivesAnAnswerAndWholeMembersOnly)
     EXPECT_EQ(files_in(tmp_.path()), 0u);
 }
 
+TEST_F(LibraryExtract, TheToolWritesAMemberByItsNumber)
+{
+    Bytes lower = setup_file(7);
+    lower[4] = 's';
+    dir_.write("TOOL.LBK", alpha + beta + lower);
+    const std::string lib = dir_.file("TOOL.LBK");
+    ASSERT_EQ(write_library_member(lib, 1, dir_.file("out.lkk")), 1);
+    EXPECT_EQ(dir_.read_bytes("out.lkk"), beta);
+    ASSERT_EQ(write_library_member(lib, 2, dir_.file("out.cfk")), 1);
+    EXPECT_EQ(dir_.read_bytes("out.cfk"), lower);
+    EXPECT_EQ(write_library_member(lib, 3, dir_.file("none")), 0);
+    EXPECT_FALSE(dir_.exists("none"));
+    EXPECT_EQ(write_library_member(dir_.file("MISSING.LBK"), 0, dir_.file("none")), 0);
+    EXPECT_EQ(write_library_member(lib, 0, dir_.file("no/such/folder/x")), 0);
+
+    const LIBRARY_WALK walk = walk_library(dir_.read_bytes("TOOL.LBK"), KindLetters::either_case);
+    ASSERT_EQ(walk.members.size(), 3u);
+    EXPECT_STREQ(member_kind_name(walk.members[0]), "program");
+    EXPECT_STREQ(member_kind_name(walk.members[1]), "lookup");
+    EXPECT_STREQ(member_kind_name(walk.members[2]), "setup");
+}
+
 } // namespace
 } // namespace kovra

@@ -115,6 +115,11 @@ TEST_F(LibraryList, AFileNamedInAnotherCaseIsFound)
     write("store.lbk", program_file("ALPHA") + setup_file());
     EXPECT_EQ(open_library_file(dir_.file("store.lbk")), 1);
     EXPECT_EQ(files(), (std::vector<std::string>{"alpha.pgk", "Store.CFK"}));
+
+    // Of two names that differ only in case, always the same one.
+    write("Alpha.PGK", program_file("ALPHA"));
+    EXPECT_EQ(open_library_file(dir_.file("store.lbk")), 1);
+    EXPECT_EQ(files(), (std::vector<std::string>{"Alpha.PGK", "Store.CFK"}));
 }
 
 TEST_F(LibraryList, AMemberNameCannotReachOutsideTheFolder)
