@@ -386,5 +386,48 @@ TEST_F(LibraryList, AnEmptyListWritesAnEmptyLibrary)
     EXPECT_EQ(save_library_file(dir_.file("no/such/folder/X.LBK")), 0);
 }
 
+TEST_F(LibraryList, EveryTruncatedPrefixGivesAnAnswer)
+{
+    const Bytes alpha = program_file("ALPHA");
+    const Bytes beta = lookup_file("BETA", {"one", "two"});
+    const Bytes cfg = setup_file();
+    write("ALPHA.PGK", alpha);
+    write("BETA.LKK", beta);
+    write("CUT.CFK", cfg);
+    const Bytes whole = alpha + beta + cfg;
+    const std::vector<std::string> all = {"ALPHA.PGK", "BETA.LKK", "CUT.CFK"};
+    for (std::size_t n = 0; n <= whole.size(); ++n) {
+        SCOPED_TRACE(n);
+        const Bytes prefix(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(n));
+        write("CUT.LBK", prefix);
+        const int result = open_library_file(dir_.file("CUT.LBK"));
+        // Sound where fewer than four bytes follow the last whole member:
+        // too few to start another one.
+        std::size_t last_end = 0;
+        for (std::size_t end : {alpha.size(), alpha.size() + beta.size(), whole.size()})
+            if (end <= n)
+                last_end = end;
+        const bool at_boundary = n - last_end < 4;
+        EXPECT_EQ(result, at_boundary ? 1 : 0);
+        ASSERT_LE(files().size(), all.size());
+        EXPECT_EQ(files(), std::vector<std::string>(all.begin(), all.begin() + files().size()));
+
+        // The cut file as the one listed file: the check and the save agree.
+        reset_library_state();
+        prompts_.clear();
+        library_list_add(dir_.file("CUT.LBK"));
+        const bool whole_members = last_end > 0 && at_boundary;
+        if (!whole_members)
+            prompts_.answer(Answer::Ok);
+        EXPECT_EQ(valid_sys_files(), whole_members ? 1 : 0);
+        EXPECT_EQ(save_library_file(dir_.file("OUT.LBK")), whole_members ? 1 : 0);
+        if (whole_members) {
+            // The tail too short to be a member is not part of it.
+            EXPECT_EQ(dir_.read_bytes("OUT.LBK"), test::slice(prefix, 0, last_end));
+        }
+        std::remove(dir_.file("OUT.LBK").c_str());
+    }
+}
+
 } // namespace
 } // namespace kovra
