@@ -1,5 +1,6 @@
 #include "app/gui_registry.h"
 
+#include "app/hand_overs.h"
 #include "app/module_state.h"
 #include "common/app_name.h"
 #include "common/commands.h"
@@ -89,7 +90,10 @@ void reset_module_state()
     reset_all_module_state();
 }
 
-void wire_hand_overs() {}
+void wire_hand_overs()
+{
+    wire_core_hand_overs();
+}
 
 namespace {
 

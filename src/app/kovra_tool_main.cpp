@@ -1,6 +1,7 @@
 // kovra-tool: the command-line companion of Kovra Programmer. Same core,
 // same messages, no windows.
 
+#include "app/hand_overs.h"
 #include "app/tool_registry.h"
 #include "platform/prompts.h"
 
@@ -118,6 +119,7 @@ int main(int argc, char** argv)
 {
     ConsolePrompts console;
     set_prompts(&console);
+    wire_core_hand_overs();
 
     register_file_commands();
     register_program_kind();

@@ -2,6 +2,7 @@
 
 #include "common/directories.h"
 #include "common/shell_state.h"
+#include "library/library_list.h"
 #include "program/field_editor.h"
 #include "program/lookup/lookup_dialog_state.h"
 #include "program/program_model.h"
@@ -19,6 +20,7 @@ void reset_all_module_state()
     lookup_dialogs = LOOKUP_DIALOG_STATE{};
     setup = SETUP_OPTIONS{};
     reset_setups();
+    reset_library_state();
 }
 
 } // namespace kovra
