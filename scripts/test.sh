@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# Installs what is needed, builds from nothing and runs every test: the unit
-# and window tests, the unit tests again under AddressSanitizer and
-# UndefinedBehaviorSanitizer, each fuzz target briefly, the gallery, the
-# formatting check and the rule that only the platform layer opens message
-# boxes and file dialogs.
+# Installs what is needed, builds from nothing and runs every test: the unit,
+# window and interop tests, the unit and window tests again under
+# AddressSanitizer and UndefinedBehaviorSanitizer, each fuzz target briefly,
+# the gallery, the formatting check, the rooms' include order and the rule
+# that only the platform layer opens message boxes and file dialogs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -24,10 +24,9 @@ if grep -rn -E 'QMessageBox|QFileDialog' src --include='*.cpp' --include='*.h' |
   echo "QMessageBox/QFileDialog used outside src/platform/qt_prompts" >&2
   exit 1
 fi
-if grep -rln -E '#include <Q' src --include='*.cpp' --include='*.h' | grep -v -E '_window\.(h|cpp)$|_dialog\.(h|cpp)$|/qt_[^/]*$|^src/app/(gui_|kovra_programmer_main)'; then
-  echo "core files must not include Qt" >&2
-  exit 1
-fi
+
+step "includes follow the rooms' order, and core files include no Qt"
+python3 scripts/check_includes.py
 
 step "build (warnings are errors)"
 scripts/build.sh build -DKOVRA_WERROR=ON
@@ -44,10 +43,11 @@ rm -rf build/gallery
 QT_QPA_PLATFORM=offscreen XDG_CONFIG_HOME="$(mktemp -d)" build/kovra-programmer --gallery build/gallery >/dev/null
 ls build/gallery | sed 's/^/  /'
 
-step "unit tests under AddressSanitizer and UndefinedBehaviorSanitizer"
-scripts/build.sh build-asan -DKOVRA_WERROR=ON -DKOVRA_SANITIZE=ON -DKOVRA_GUI=OFF -DKOVRA_BENCH=OFF
+step "unit and window tests under AddressSanitizer and UndefinedBehaviorSanitizer"
+scripts/build.sh build-asan -DKOVRA_WERROR=ON -DKOVRA_SANITIZE=ON -DKOVRA_BENCH=OFF
 (cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  ctest --output-on-failure -j"$jobs" -L 'core|fuzz')
+  LSAN_OPTIONS=suppressions=$root/scripts/lsan.supp \
+  ctest --output-on-failure -j"$jobs" -L 'core|gui|fuzz')
 
 step "fuzz targets, ${fuzz_seconds}s each"
 CXX=clang++ scripts/build.sh build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DKOVRA_FUZZ=ON -DKOVRA_GUI=OFF \

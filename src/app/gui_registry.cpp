@@ -5,6 +5,7 @@
 #include "common/app_name.h"
 #include "common/commands.h"
 #include "common/shell_state.h"
+#include "library/qt_library_module.h"
 #include "platform/prompts.h"
 #include "program/qt_program_module.h"
 #include "setup/qt_setup_commands.h"
@@ -28,7 +29,7 @@ namespace {
 
 std::vector<WindowModule> window_modules()
 {
-    return {program_window_module(), setup_window_module()};
+    return {program_window_module(), setup_window_module(), library_window_module()};
 }
 
 void bind(const WindowModule& module)
@@ -93,6 +94,7 @@ void reset_module_state()
 void wire_hand_overs()
 {
     wire_core_hand_overs();
+    use_file_extraction_dialog();
 }
 
 namespace {
