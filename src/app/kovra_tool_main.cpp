@@ -124,7 +124,9 @@ int main(int argc, char** argv)
     register_file_commands();
     register_program_kind();
     register_setup_kind();
+    register_library_kind();
     register_new_command();
+    register_library_command();
 
     CLI::App app{"Inspect, check, convert and build the files of the Kovra terminal.",
                  "kovra-tool"};

@@ -166,6 +166,11 @@ void register_program_kind()
         program_dump,
         program_check,
         program_convert,
+        [](const std::string& path) -> std::optional<Json> {
+            if (load(path) != 1)
+                return std::nullopt;
+            return program_to_json();
+        },
     });
 }
 

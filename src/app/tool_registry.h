@@ -9,6 +9,7 @@
 #include <CLI/CLI.hpp>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,10 @@ struct FileKind {
     // Reads in (a file of this or another supported kind, or JSON from dump)
     // and writes out as this kind.
     std::function<int(const std::string& in, const std::string& out)> convert;
+    // The file's dump as a value (what dump prints), for a library's dump of
+    // its members; nullopt after the reader's own messages when the file is
+    // not valid.
+    std::function<std::optional<Json>(const std::string& path)> as_json;
 };
 
 void add_subcommand(Subcommand s);
@@ -78,5 +83,7 @@ void register_file_commands(); // info, dump, check, convert
 void register_program_kind();
 void register_setup_kind();
 void register_new_command();
+void register_library_kind();
+void register_library_command();
 
 } // namespace kovra::tool

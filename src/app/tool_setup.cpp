@@ -101,6 +101,11 @@ void register_setup_kind()
         setup_dump,
         nullptr,
         setup_convert,
+        [](const std::string& path) -> std::optional<Json> {
+            if (load(path) != 1)
+                return std::nullopt;
+            return setup_to_json(setup);
+        },
     });
 }
 
