@@ -1,0 +1,131 @@
+#include "records/lookup_sys_file.h"
+
+#include "common/byte_order.h"
+#include "common/checksum.h"
+#include "platform/temp_file.h"
+#include "records/record_file_state.h"
+#include "records/record_lines.h"
+#include "records/record_messages.h"
+#include "records/record_store.h"
+
+#include <climits>
+#include <cstring>
+#include <new>
+#include <optional>
+
+namespace kovra {
+
+std::uint8_t lookup_record_checksum(std::string_view text)
+{
+    std::uint8_t sum = 255;
+    sum = static_cast<std::uint8_t>(sum + text.size());
+    byte_checksum(text, sum);
+    return sum;
+}
+
+int read_lookup_sys_file(const std::vector<std::uint8_t>& file)
+{
+    const std::size_t F = file.size();
+    const std::uint32_t stated = F >= 4 ? read_be32(file.data()) : 0;
+    std::optional<ProgressScope> progress;
+    progress.emplace("Translation Progress", "Translation", static_cast<long>(stated));
+    ProgressPacer pacer(*progress, stated);
+    if (F < lookup_header_size || file[4] != lookup_kind_letter)
+        return 0;
+    const char* name = reinterpret_cast<const char*>(file.data() + 5);
+    record_file.sys_file_name = std::string(name, strnlen(name, record_file_name_length));
+    const std::uint32_t count = read_be32(file.data() + 16);
+
+    std::size_t pos = lookup_header_size;
+    std::uint32_t read = 0;
+    while (read < count) {
+        if (F - pos < 3 || file[pos] != lookup_record_lead)
+            break;
+        const std::size_t n = file[pos + 2];
+        if (F - pos - 3 < n)
+            break;
+        const std::string_view text(reinterpret_cast<const char*>(file.data() + pos + 3), n);
+        if (!add_record_entry(text)) {
+            report_out_of_memory();
+            return -1;
+        }
+        pos += 3 + n;
+        ++read;
+        pacer.update(pos);
+    }
+    if (read < count || count > static_cast<std::uint32_t>(INT_MAX))
+        return 0;
+    pacer.finish(pos);
+    // The check shows its own progress window.
+    progress.reset();
+    if (!isvalid_checksum(file, checksum_header_slot)) {
+        warn_user("Invalid Checksum in Lookup File!", "Invalid Checksum");
+        return -1;
+    }
+    return static_cast<int>(count);
+}
+
+std::uint32_t lookup_records_too_long()
+{
+    std::uint32_t n = 0;
+    if (!record_store_present())
+        return 0;
+    for (RECORD_POS p = goto_first_record(); !is_end_position(p); p = goto_next_record(p))
+        if (record_text(p).size() > saved_record_max_length)
+            ++n;
+    return n;
+}
+
+bool build_lookup_sys_image(std::vector<std::uint8_t>& image)
+{
+    try {
+        image.clear();
+        std::size_t estimate = lookup_header_size;
+        for (const MEMCHUNK* c = record_store.first_memchunk_handle; c; c = c->nhandle)
+            estimate += c->mark_offset + 2 * std::size_t{c->record_count};
+        image.reserve(estimate);
+        append_be32(image, 0); // the size, once known
+        image.push_back(lookup_kind_letter);
+        std::uint8_t name[9] = {};
+        const std::string n = cut_file_name(record_file.sys_file_name);
+        std::memcpy(name, n.data(), n.size());
+        image.insert(image.end(), name, name + sizeof name);
+        append_be16(image, 0); // reserved
+        append_be32(image, 0); // the count, once known
+        append_be16(image, 0); // the checksum, once the rest is written
+        std::uint32_t count = 0;
+        if (record_store_present()) {
+            std::string text;
+            for (RECORD_POS p = goto_first_record(); !is_end_position(p); p = goto_next_record(p)) {
+                text = record_text(p);
+                if (text.size() > saved_record_max_length)
+                    text.resize(saved_record_max_length);
+                image.push_back(lookup_record_lead);
+                image.push_back(lookup_record_checksum(text));
+                image.push_back(static_cast<std::uint8_t>(text.size()));
+                image.insert(image.end(), text.begin(), text.end());
+                ++count;
+            }
+        }
+        const auto size = static_cast<std::uint32_t>(image.size());
+        for (int i = 0; i < 4; ++i) {
+            image[i] = static_cast<std::uint8_t>(size >> (24 - 8 * i));
+            image[16 + i] = static_cast<std::uint8_t>(count >> (24 - 8 * i));
+        }
+        return append_checksum(image, checksum_header_slot);
+    } catch (const std::bad_alloc&) {
+        image.clear();
+        image.shrink_to_fit();
+        return false;
+    }
+}
+
+int write_lookup_sys_file(const std::string& file_name)
+{
+    std::vector<std::uint8_t> image;
+    if (!build_lookup_sys_image(image))
+        return -1;
+    return write_file_atomically(file_name, image) ? 1 : -1;
+}
+
+} // namespace kovra
