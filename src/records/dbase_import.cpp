@@ -66,6 +66,22 @@ int read_dbase_record(RecordInput& file, char* buffer)
         if (c == '*')
             file.skip(rest_of_record);
     }
+    // The fields lie back to back in the file: straight from the input's
+    // buffer when the whole record is there, else field by field.
+    std::size_t available = 0;
+    const std::uint8_t* in = file.peek(available);
+    std::size_t width = 0;
+    for (const FIELD_DESCRIPTOR& f : S.fd_table)
+        width += f.field_length;
+    if (available >= width) {
+        for (const FIELD_DESCRIPTOR& f : S.fd_table) {
+            std::memcpy(buffer + f.offset, in, f.field_length);
+            buffer[f.offset + f.field_length] = 0;
+            in += f.field_length;
+        }
+        file.consume(width);
+        return 1;
+    }
     for (const FIELD_DESCRIPTOR& f : S.fd_table) {
         if (file.read(buffer + f.offset, f.field_length) < f.field_length)
             return 0;

@@ -49,6 +49,15 @@ std::string import_field_name(std::string_view name)
 
 std::size_t filter_ascii_string(char* dest, const char* src, std::size_t length)
 {
+    // Most fields are printable throughout: one check, then one copy.
+    bool printable = true;
+    for (std::size_t i = 0; i < length; ++i)
+        printable &= static_cast<unsigned char>(src[i] - 32) < 95;
+    if (printable) {
+        if (dest != src && length)
+            std::memmove(dest, src, length);
+        return length;
+    }
     std::size_t n = 0;
     for (std::size_t i = 0; i < length; ++i) {
         const auto c = static_cast<unsigned char>(src[i]);

@@ -88,34 +88,32 @@ int read_kovra_ascii_file(RecordInput& file)
 std::uint32_t ascii_records_unfit()
 {
     std::uint32_t n = 0;
-    if (!record_store_present())
-        return 0;
-    for (RECORD_POS p = goto_first_record(); !is_end_position(p); p = goto_next_record(p))
-        n += unfit(record_text(p));
+    for_each_record_text([&](std::string_view text) { n += unfit(text); });
     return n;
 }
 
-int write_ascii_file(std::string& out)
+int write_ascii_file(std::string& out, std::uint32_t* cut)
 {
-    if (!record_store_present())
-        return 1;
-    std::string text;
-    for (RECORD_POS p = goto_first_record(); !is_end_position(p); p = goto_next_record(p)) {
-        text = record_text(p);
-        if (write_line(out, fitted(text)) < 0)
-            return -1;
-    }
-    return 1;
+    std::uint32_t cut_records = 0;
+    bool written = true;
+    for_each_record_text([&](std::string_view text) {
+        cut_records += unfit(text);
+        written = written && write_line(out, fitted(text)) == 1;
+    });
+    if (cut)
+        *cut = cut_records;
+    return written ? 1 : -1;
 }
 
-bool build_kovra_ascii_image(int file_type, const std::string& lookup_name, std::string& image)
+bool build_kovra_ascii_image(int file_type, const std::string& lookup_name, std::string& image,
+                             std::uint32_t* cut)
 {
     try {
         image.clear();
-        std::size_t estimate = 16;
+        std::size_t room = 16 + 3 * record_file_name_length;
         for (const MEMCHUNK* c = record_store.first_memchunk_handle; c; c = c->nhandle)
-            estimate += c->mark_offset + std::size_t{c->record_count};
-        image.reserve(estimate);
+            room += c->mark_offset + std::size_t{c->record_count};
+        image.reserve(room);
     } catch (const std::bad_alloc&) {
         return false;
     }
@@ -124,7 +122,7 @@ bool build_kovra_ascii_image(int file_type, const std::string& lookup_name, std:
         write_line(image, cut_file_name(data ? record_file.sys_file_name : lookup_name)) < 0 ||
         write_line(image, data ? cut_file_name(record_file.data_program_name) : std::string()) <
             0 ||
-        write_ascii_file(image) < 0) {
+        write_ascii_file(image, cut) < 0) {
         image.clear();
         image.shrink_to_fit();
         return false;

@@ -30,12 +30,14 @@ int read_kovra_ascii_file(RecordInput& file);
 std::uint32_t ascii_records_unfit();
 
 // Appends every record of the store as a line, each cut at its first CR or
-// LF and to 250 bytes. 1, or -1 when memory for the image runs out.
-int write_ascii_file(std::string& out);
+// LF and to 250 bytes (the number of records cut into *cut). 1, or -1 when
+// memory for the image runs out.
+int write_ascii_file(std::string& out, std::uint32_t* cut = nullptr);
 
 // The whole file image: the three header lines and the records. For a
 // lookup file, line 2 is lookup_name (cut to 8 characters so the file can
 // be read again) and line 3 empty. False when memory runs out.
-bool build_kovra_ascii_image(int file_type, const std::string& lookup_name, std::string& image);
+bool build_kovra_ascii_image(int file_type, const std::string& lookup_name, std::string& image,
+                             std::uint32_t* cut = nullptr);
 
 } // namespace kovra

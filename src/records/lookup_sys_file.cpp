@@ -17,8 +17,7 @@ namespace kovra {
 
 std::uint8_t lookup_record_checksum(std::string_view text)
 {
-    std::uint8_t sum = 255;
-    sum = static_cast<std::uint8_t>(sum + text.size());
+    auto sum = static_cast<std::uint8_t>(255 + text.size());
     byte_checksum(text, sum);
     return sum;
 }
@@ -68,56 +67,57 @@ int read_lookup_sys_file(const std::vector<std::uint8_t>& file)
 std::uint32_t lookup_records_too_long()
 {
     std::uint32_t n = 0;
-    if (!record_store_present())
-        return 0;
-    for (RECORD_POS p = goto_first_record(); !is_end_position(p); p = goto_next_record(p))
-        if (record_text(p).size() > saved_record_max_length)
-            ++n;
+    for_each_record_text(
+        [&](std::string_view text) { n += text.size() > saved_record_max_length; });
     return n;
 }
 
-bool build_lookup_sys_image(std::vector<std::uint8_t>& image)
+bool build_lookup_sys_image(std::vector<std::uint8_t>& image, std::uint32_t* cut)
 {
+    std::uint32_t count = 0;
+    std::uint32_t cut_records = 0;
     try {
-        image.clear();
-        std::size_t estimate = lookup_header_size;
+        // Each record takes at most its stored bytes and two more.
+        std::size_t room = lookup_header_size;
         for (const MEMCHUNK* c = record_store.first_memchunk_handle; c; c = c->nhandle)
-            estimate += c->mark_offset + 2 * std::size_t{c->record_count};
-        image.reserve(estimate);
-        append_be32(image, 0); // the size, once known
-        image.push_back(lookup_kind_letter);
-        std::uint8_t name[9] = {};
-        const std::string n = cut_file_name(record_file.sys_file_name);
-        std::memcpy(name, n.data(), n.size());
-        image.insert(image.end(), name, name + sizeof name);
-        append_be16(image, 0); // reserved
-        append_be32(image, 0); // the count, once known
-        append_be16(image, 0); // the checksum, once the rest is written
-        std::uint32_t count = 0;
-        if (record_store_present()) {
-            std::string text;
-            for (RECORD_POS p = goto_first_record(); !is_end_position(p); p = goto_next_record(p)) {
-                text = record_text(p);
-                if (text.size() > saved_record_max_length)
-                    text.resize(saved_record_max_length);
-                image.push_back(lookup_record_lead);
-                image.push_back(lookup_record_checksum(text));
-                image.push_back(static_cast<std::uint8_t>(text.size()));
-                image.insert(image.end(), text.begin(), text.end());
-                ++count;
-            }
-        }
-        const auto size = static_cast<std::uint32_t>(image.size());
-        for (int i = 0; i < 4; ++i) {
-            image[i] = static_cast<std::uint8_t>(size >> (24 - 8 * i));
-            image[16 + i] = static_cast<std::uint8_t>(count >> (24 - 8 * i));
-        }
-        return append_checksum(image, checksum_header_slot);
+            room += c->mark_offset + 2 * std::size_t{c->record_count};
+        image.clear();
+        image.resize(room);
     } catch (const std::bad_alloc&) {
         image.clear();
         image.shrink_to_fit();
         return false;
     }
+    std::uint8_t* const base = image.data();
+    std::uint8_t* out = base + lookup_header_size;
+    for_each_record_text([&](std::string_view text) {
+        if (text.size() > saved_record_max_length) {
+            text = text.substr(0, saved_record_max_length);
+            ++cut_records;
+        }
+        out[0] = lookup_record_lead;
+        out[1] = lookup_record_checksum(text);
+        out[2] = static_cast<std::uint8_t>(text.size());
+        std::memcpy(out + 3, text.data(), text.size());
+        out += 3 + text.size();
+        ++count;
+    });
+    const auto size = static_cast<std::uint32_t>(out - base);
+    image.resize(size);
+    const std::string name = cut_file_name(record_file.sys_file_name);
+    for (int i = 0; i < 4; ++i) {
+        image[i] = static_cast<std::uint8_t>(size >> (24 - 8 * i));
+        image[16 + i] = static_cast<std::uint8_t>(count >> (24 - 8 * i));
+    }
+    image[4] = lookup_kind_letter;
+    // The name zero-padded to 9 bytes, then the reserved field and the
+    // checksum slot, all zero until the checksum is written.
+    std::memset(base + 5, 0, 11);
+    std::memcpy(base + 5, name.data(), name.size());
+    image[20] = image[21] = 0;
+    if (cut)
+        *cut = cut_records;
+    return append_checksum(image, checksum_header_slot);
 }
 
 int write_lookup_sys_file(const std::string& file_name)

@@ -34,12 +34,13 @@ int read_lookup_sys_file(const std::vector<std::uint8_t>& file);
 // The records that a save in this form cuts: longer than 250 bytes.
 std::uint32_t lookup_records_too_long();
 
-// The file image of the store with sys_file_name, records cut to 250 bytes.
-// False when memory for the image runs out.
-bool build_lookup_sys_image(std::vector<std::uint8_t>& image);
+// The file image of the store with sys_file_name, records cut to 250 bytes
+// (their number into *cut). False when memory for the image runs out.
+bool build_lookup_sys_image(std::vector<std::uint8_t>& image, std::uint32_t* cut = nullptr);
 
-// Writes the image to file_name through a temporary file renamed over it:
-// 1 when written, -1 when the write fell short (the old file stays).
+// Writes the image to file_name through a temporary file renamed over it,
+// without asking about records it cuts (write_edit_file asks): 1 when
+// written, -1 when the write fell short (the old file stays).
 int write_lookup_sys_file(const std::string& file_name);
 
 } // namespace kovra

@@ -6,6 +6,30 @@
 
 namespace kovra {
 
+namespace {
+
+// The offset of the first CR or LF in p[0..n-1], or n. Eight bytes a step:
+// lines of text are long enough for it to matter on large imports.
+std::size_t find_line_end(const std::uint8_t* p, std::size_t n)
+{
+    constexpr std::uint64_t ones = 0x0101010101010101ULL;
+    constexpr std::uint64_t highs = 0x8080808080808080ULL;
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t v;
+        std::memcpy(&v, p + i, 8);
+        const std::uint64_t cr = v ^ (ones * 13);
+        const std::uint64_t lf = v ^ (ones * 10);
+        if ((((cr - ones) & ~cr) | ((lf - ones) & ~lf)) & highs)
+            break;
+    }
+    while (i < n && p[i] != 13 && p[i] != 10)
+        ++i;
+    return i;
+}
+
+} // namespace
+
 int read_line(RecordInput& file, char* buffer, std::size_t size, std::size_t* length, bool* cut)
 {
     const std::size_t capacity = size ? size - 1 : 0;
@@ -19,9 +43,7 @@ int read_line(RecordInput& file, char* buffer, std::size_t size, std::size_t* le
         if (available == 0)
             break;
         any = true;
-        std::size_t i = 0;
-        while (i < available && p[i] != 13 && p[i] != 10)
-            ++i;
+        const std::size_t i = find_line_end(p, available);
         const std::size_t take = i < capacity - n ? i : capacity - n;
         std::memcpy(buffer + n, p, take);
         n += take;

@@ -13,12 +13,27 @@ RECORD_STORE_STATE& S = record_store;
 
 bool needs_escape(std::uint8_t b)
 {
-    return b == 0 || b >= record_escape_byte;
+    // 0, 253, 254 and 255 are the four values that wrap to 0..3.
+    return static_cast<std::uint8_t>(b + 3) < 4;
 }
 
-// Writes the stored form of text and its terminator at dest.
-void store_text(std::uint8_t* dest, std::string_view text)
+std::size_t escapes_in(std::string_view text)
 {
+    std::size_t n = 0;
+    for (const char ch : text)
+        n += needs_escape(static_cast<std::uint8_t>(ch));
+    return n;
+}
+
+// Writes the stored form of text and its terminator at dest; escapes is
+// escapes_in(text).
+void store_text(std::uint8_t* dest, std::string_view text, std::size_t escapes)
+{
+    if (escapes == 0) {
+        std::memcpy(dest, text.data(), text.size());
+        dest[text.size()] = 0;
+        return;
+    }
     for (const char ch : text) {
         const auto b = static_cast<std::uint8_t>(ch);
         if (needs_escape(b)) {
@@ -258,25 +273,26 @@ std::uint32_t record_entry_count()
 
 std::size_t record_stored_size(std::string_view text)
 {
-    std::size_t size = text.size() + 1;
-    for (const char ch : text)
-        size += needs_escape(static_cast<std::uint8_t>(ch));
-    return size;
+    return text.size() + 1 + escapes_in(text);
+}
+
+void decode_record(std::string_view stored, std::string& text)
+{
+    text.clear();
+    for (std::size_t i = 0; i < stored.size(); ++i) {
+        if (static_cast<std::uint8_t>(stored[i]) == record_escape_byte && i + 1 < stored.size())
+            text.push_back(static_cast<char>(stored[++i] ^ 0x80));
+        else
+            text.push_back(stored[i]);
+    }
 }
 
 std::string record_text(RECORD_POS p)
 {
     std::string text;
-    if (!p)
+    if (!p || *p == end_of_list_mark || *p == end_of_chunk_mark)
         return text;
-    for (; *p != 0 && *p != end_of_list_mark && *p != end_of_chunk_mark; ++p) {
-        if (*p == record_escape_byte && p[1] != 0) {
-            ++p;
-            text.push_back(static_cast<char>(*p ^ 0x80));
-        } else {
-            text.push_back(static_cast<char>(*p));
-        }
-    }
+    decode_record(std::string_view(reinterpret_cast<const char*>(p)), text);
     return text;
 }
 
@@ -284,11 +300,12 @@ RECORD_POS insert_record_entry(RECORD_POS p, std::string_view text)
 {
     if (!p || text.size() > record_text_capacity)
         return nullptr;
-    const std::size_t L = record_stored_size(text);
+    const std::size_t escapes = escapes_in(text);
+    const std::size_t L = text.size() + 1 + escapes;
     RECORD_POS gap = mem_shift(p, static_cast<long>(L));
     if (!gap)
         return nullptr;
-    store_text(gap, text);
+    store_text(gap, text, escapes);
     ++S.current_memchunk_handle->record_count;
     ++S.record_total;
     return gap;
@@ -296,7 +313,23 @@ RECORD_POS insert_record_entry(RECORD_POS p, std::string_view text)
 
 bool add_record_entry(std::string_view text)
 {
-    return insert_record_entry(goto_last_record(), text) != nullptr;
+    RECORD_POS end = goto_last_record();
+    if (!end || text.size() > record_text_capacity)
+        return false;
+    // Appending where the record fits: what mem_shift would do, without
+    // moving the mark through it. Imports append millions of records.
+    MEMCHUNK* c = record_store.current_memchunk_handle;
+    const std::size_t escapes = escapes_in(text);
+    const std::size_t L = text.size() + 1 + escapes;
+    if (c->mark_offset + L + 1 < memchunk_size) {
+        store_text(end, text, escapes);
+        end[L] = end_of_list_mark;
+        c->mark_offset += static_cast<std::uint32_t>(L);
+        ++c->record_count;
+        ++S.record_total;
+        return true;
+    }
+    return insert_record_entry(end, text) != nullptr;
 }
 
 RECORD_POS delete_record_entry(RECORD_POS p)
@@ -314,7 +347,8 @@ RECORD_POS realloc_record_entry(RECORD_POS p, std::string_view text)
     if (!p || *p == end_of_list_mark || text.size() > record_text_capacity)
         return nullptr;
     const std::size_t old_size = stored_size_at(p);
-    const std::size_t new_size = record_stored_size(text);
+    const std::size_t escapes = escapes_in(text);
+    const std::size_t new_size = text.size() + 1 + escapes;
     if (new_size < old_size) {
         // Remove the record's first bytes, keep its place.
         const std::size_t d = old_size - new_size;
@@ -336,7 +370,7 @@ RECORD_POS realloc_record_entry(RECORD_POS p, std::string_view text)
         }
         mem_shift(p, static_cast<long>(d));
     }
-    store_text(p, text);
+    store_text(p, text, escapes);
     return p;
 }
 
