@@ -147,7 +147,8 @@ int read_dbase_file(RecordInput& file, const TranslateChoice& choose)
     S.strip_zeroes = switches.strip_zeroes;
     S.strip_trunc = switches.strip_trunc;
 
-    ProgressScope progress("Open File Progress", "Progress", static_cast<long>(file.size()));
+    ProgressScope progress(import_progress.caption, import_progress.label,
+                           static_cast<long>(file.size()));
     ProgressPacer pacer(progress, file.size());
     // Room for every field at its offset with its zero, whatever the
     // header's record length claims.

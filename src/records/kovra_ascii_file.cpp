@@ -55,7 +55,8 @@ int read_kovra_ascii_form(RecordInput& file, int file_type)
 
 int read_kovra_ascii_file(RecordInput& file)
 {
-    ProgressScope progress("Translation Progress", "Translation", static_cast<long>(file.size()));
+    ProgressScope progress(translation_progress.caption, translation_progress.label,
+                           static_cast<long>(file.size()));
     ProgressPacer pacer(progress, file.size());
     std::array<char, kovra_ascii_line_size> line{};
     int lines = 0;

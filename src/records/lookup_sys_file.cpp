@@ -27,7 +27,8 @@ int read_lookup_sys_file(const std::vector<std::uint8_t>& file)
     const std::size_t F = file.size();
     const std::uint32_t stated = F >= 4 ? read_be32(file.data()) : 0;
     std::optional<ProgressScope> progress;
-    progress.emplace("Translation Progress", "Translation", static_cast<long>(stated));
+    progress.emplace(translation_progress.caption, translation_progress.label,
+                     static_cast<long>(stated));
     ProgressPacer pacer(*progress, stated);
     if (F < lookup_header_size || file[4] != lookup_kind_letter)
         return 0;
@@ -98,7 +99,8 @@ bool build_lookup_sys_image(std::vector<std::uint8_t>& image, std::uint32_t* cut
         out[0] = lookup_record_lead;
         out[1] = lookup_record_checksum(text);
         out[2] = static_cast<std::uint8_t>(text.size());
-        std::memcpy(out + 3, text.data(), text.size());
+        if (!text.empty())
+            std::memcpy(out + 3, text.data(), text.size());
         out += 3 + text.size();
         ++count;
     });

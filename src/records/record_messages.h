@@ -8,6 +8,18 @@
 
 namespace kovra {
 
+// The captions and labels of the progress window, one pair per operation.
+struct PROGRESS_TEXTS {
+    const char* caption;
+    const char* label;
+};
+constexpr PROGRESS_TEXTS import_progress{"Open File Progress", "Progress"};           // dBase, text
+constexpr PROGRESS_TEXTS translation_progress{"Translation Progress", "Translation"}; // .LKK, ASCII
+constexpr PROGRESS_TEXTS checksum_progress{"Open File Checksum", "Verifying Checksum"};
+constexpr PROGRESS_TEXTS repeat_add_progress{"Repeat Add Progress", "Progress"};
+constexpr PROGRESS_TEXTS repeat_insert_progress{"Repeat Insert Progress", "Progress"};
+constexpr PROGRESS_TEXTS repeat_delete_progress{"Repeat Delete Progress", "Progress"};
+
 // "System out of memory!" with the caption "Memory Allocation".
 void report_out_of_memory();
 // An exclamation box with an OK button.

@@ -30,7 +30,8 @@ std::size_t escapes_in(std::string_view text)
 void store_text(std::uint8_t* dest, std::string_view text, std::size_t escapes)
 {
     if (escapes == 0) {
-        std::memcpy(dest, text.data(), text.size());
+        if (!text.empty())
+            std::memcpy(dest, text.data(), text.size());
         dest[text.size()] = 0;
         return;
     }

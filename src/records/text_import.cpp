@@ -86,7 +86,8 @@ int read_text_ascii_file(RecordInput& file, const TranslateChoice& choose)
         if (S.fd_table[i].import_field)
             chosen.push_back(i);
 
-    ProgressScope progress("Open File Progress", "Progress", static_cast<long>(file.size()));
+    ProgressScope progress(import_progress.caption, import_progress.label,
+                           static_cast<long>(file.size()));
     ProgressPacer pacer(progress, file.size());
     file.seek(0);
     int added = 0;
