@@ -70,9 +70,7 @@ int read_dbase_record(RecordInput& file, char* buffer)
     // buffer when the whole record is there, else field by field.
     std::size_t available = 0;
     const std::uint8_t* in = file.peek(available);
-    std::size_t width = 0;
-    for (const FIELD_DESCRIPTOR& f : S.fd_table)
-        width += f.field_length;
+    const std::size_t width = S.dbase_fields_width;
     if (available >= width) {
         for (const FIELD_DESCRIPTOR& f : S.fd_table) {
             std::memcpy(buffer + f.offset, in, f.field_length);
@@ -130,6 +128,9 @@ int read_dbase_file(RecordInput& file, const TranslateChoice& choose)
         S.fd_table.push_back(std::move(f));
     }
     S.field_count = static_cast<std::uint16_t>(S.fd_table.size());
+    S.dbase_fields_width = 0;
+    for (const FIELD_DESCRIPTOR& f : S.fd_table)
+        S.dbase_fields_width += f.field_length;
     if (!terminated)
         (void)file.get();
     // The records start where the header says, past any such gap.
@@ -168,7 +169,10 @@ int read_dbase_file(RecordInput& file, const TranslateChoice& choose)
         for (const FIELD_DESCRIPTOR* f : chosen) {
             const char* text = buffer.data() + f->offset;
             // A zero byte ends a field's text, as binary padding does.
-            const std::string_view field(text, strnlen(text, f->field_length));
+            std::size_t length = 0;
+            while (length < f->field_length && text[length] != 0)
+                ++length;
+            const std::string_view field(text, length);
             if (!add_record_entry(clean_field(field, switches))) {
                 free_tables();
                 report_out_of_memory();

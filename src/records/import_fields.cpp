@@ -18,6 +18,7 @@ void reset_record_import_state()
     record_import.field_count = 0;
     record_import.dbase_record_length = 0;
     record_import.dbase_header_length = 0;
+    record_import.dbase_fields_width = 0;
     record_import.strip_lead_spaces = true;
     record_import.strip_trail_spaces = true;
     record_import.strip_zeroes = false;
@@ -49,10 +50,22 @@ std::string import_field_name(std::string_view name)
 
 std::size_t filter_ascii_string(char* dest, const char* src, std::size_t length)
 {
-    // Most fields are printable throughout: one check, then one copy.
+    // Most fields are printable throughout: one check, eight bytes a step,
+    // then one copy.
+    constexpr std::uint64_t ones = 0x0101010101010101ULL;
+    constexpr std::uint64_t highs = 0x8080808080808080ULL;
     bool printable = true;
-    for (std::size_t i = 0; i < length; ++i)
-        printable &= static_cast<unsigned char>(src[i] - 32) < 95;
+    std::size_t i = 0;
+    for (; printable && i + 8 <= length; i += 8) {
+        std::uint64_t v;
+        std::memcpy(&v, src + i, 8);
+        // A byte below 32, or above 126 (its top bit set, or 127).
+        const bool low = ((v - ones * 32) & ~v & highs) != 0;
+        const bool high = (((v & ~highs) + ones * 1) | v) & highs;
+        printable = !low && !high;
+    }
+    for (; printable && i < length; ++i)
+        printable = static_cast<unsigned char>(src[i] - 32) < 95;
     if (printable) {
         if (dest != src && length)
             std::memmove(dest, src, length);
@@ -160,14 +173,18 @@ namespace {
 
 std::string_view without_lead(std::string_view t, char c)
 {
-    const std::size_t k = t.find_first_not_of(c);
-    return k == std::string_view::npos ? std::string_view{} : t.substr(k);
+    std::size_t k = 0;
+    while (k < t.size() && t[k] == c)
+        ++k;
+    return t.substr(k);
 }
 
 std::string_view without_trail(std::string_view t)
 {
-    const std::size_t k = t.find_last_not_of(' ');
-    return k == std::string_view::npos ? std::string_view{} : t.substr(0, k + 1);
+    std::size_t k = t.size();
+    while (k > 0 && t[k - 1] == ' ')
+        --k;
+    return t.substr(0, k);
 }
 
 } // namespace

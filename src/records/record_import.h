@@ -62,6 +62,7 @@ struct RECORD_IMPORT_STATE {
     std::uint16_t field_count = 0;
     std::uint16_t dbase_record_length = 0;
     std::uint16_t dbase_header_length = 0; // where the records start, as the header says
+    std::size_t dbase_fields_width = 0;    // the fields' widths added up
     bool strip_lead_spaces = true;
     bool strip_trail_spaces = true;
     bool strip_zeroes = false;

@@ -90,9 +90,23 @@ int write_line(std::string& out, std::string_view text)
 
 void byte_checksum(std::string_view text, std::uint8_t& checksum)
 {
-    unsigned sum = checksum;
-    for (const char ch : text)
-        sum += static_cast<std::uint8_t>(ch);
+    // Eight bytes a step: pairs of bytes summed in 16-bit lanes, then the
+    // four lanes folded by one multiplication (no lane carries into the
+    // next: at most 4 * 510).
+    constexpr std::uint64_t low_bytes = 0x00FF00FF00FF00FFULL;
+    constexpr std::uint64_t lanes = 0x0001000100010001ULL;
+    const auto* p = reinterpret_cast<const std::uint8_t*>(text.data());
+    const std::size_t size = text.size();
+    std::uint64_t sum = checksum;
+    std::size_t i = 0;
+    for (; i + 8 <= size; i += 8) {
+        std::uint64_t v;
+        std::memcpy(&v, p + i, 8);
+        const std::uint64_t pairs = (v & low_bytes) + ((v >> 8) & low_bytes);
+        sum += (pairs * lanes) >> 48;
+    }
+    for (; i < size; ++i)
+        sum += p[i];
     checksum = static_cast<std::uint8_t>(sum);
 }
 

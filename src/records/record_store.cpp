@@ -19,9 +19,25 @@ bool needs_escape(std::uint8_t b)
 
 std::size_t escapes_in(std::string_view text)
 {
+    // Eight bytes a step: a word with no zero byte and no byte of 252 or
+    // more needs no escape (252 only costs the exact count of its word).
+    constexpr std::uint64_t ones = 0x0101010101010101ULL;
+    constexpr std::uint64_t highs = 0x8080808080808080ULL;
+    const auto* p = reinterpret_cast<const std::uint8_t*>(text.data());
+    const std::size_t size = text.size();
     std::size_t n = 0;
-    for (const char ch : text)
-        n += needs_escape(static_cast<std::uint8_t>(ch));
+    std::size_t i = 0;
+    for (; i + 8 <= size; i += 8) {
+        std::uint64_t v;
+        std::memcpy(&v, p + i, 8);
+        const std::uint64_t top = ~v & 0xFCFCFCFCFCFCFCFCULL;
+        if (!((((v - ones) & ~v) | ((top - ones) & ~top)) & highs))
+            continue;
+        for (std::size_t k = i; k < i + 8; ++k)
+            n += needs_escape(p[k]);
+    }
+    for (; i < size; ++i)
+        n += needs_escape(p[i]);
     return n;
 }
 
