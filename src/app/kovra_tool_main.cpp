@@ -124,7 +124,9 @@ int main(int argc, char** argv)
     register_file_commands();
     register_program_kind();
     register_setup_kind();
+    register_records_kinds();
     register_library_kind();
+    register_import_kinds();
     register_new_command();
     register_library_command();
 

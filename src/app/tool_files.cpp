@@ -27,15 +27,21 @@ const FileKind* kind_of_file(const std::string& path, int& status)
     return k;
 }
 
-// A command that takes one file and hands it to the file's kind.
+// A command that takes one file and hands it to the file's kind; with
+// import_options it also takes the importer's choices.
 Subcommand one_file_command(std::string name, std::string summary, std::string help,
-                            std::function<int(const FileKind&, const std::string&)> act)
+                            std::function<int(const FileKind&, const std::string&)> act,
+                            bool import_options = false)
 {
     return Subcommand{std::move(name), std::move(summary), std::move(help),
-                      [act](CLI::App& command) -> Runner {
+                      [act, import_options](CLI::App& command) -> Runner {
                           auto file = std::make_shared<std::string>();
                           command.add_option("FILE", *file, "the file")->required();
+                          if (import_options)
+                              add_import_options(command);
                           return [act, file] {
+                              if (!take_import_options())
+                                  return exit_usage;
                               int status = exit_ok;
                               const FileKind* k = kind_of_file(*file, status);
                               return k ? act(*k, *file) : status;
@@ -65,8 +71,10 @@ void register_file_commands()
     add_subcommand(one_file_command(
         "dump", "the file's content as JSON on standard output",
         "Writes the whole file as JSON: the format's field names as keys, texts in the\n"
-        "slash-hex notation (//, /0D), numbers as numbers. 'convert' turns it back.",
-        [](const FileKind& k, const std::string& p) { return k.dump(p); }));
+        "slash-hex notation (//, /0D), numbers as numbers; a lookup or data file's\n"
+        "records as texts whose every character is one byte. A dBase or text file\n"
+        "gives the records the import adds. 'convert' turns a dump back.",
+        [](const FileKind& k, const std::string& p) { return k.dump(p); }, true));
     add_subcommand(one_file_command(
         "check", "a program's field rules and save refusals",
         "Runs every field rule and every save refusal on a program file and prints\n"
@@ -81,13 +89,19 @@ void register_file_commands()
     add_subcommand(
         Subcommand{"convert", "read IN and write OUT, the kind chosen by OUT's extension",
                    "Reads IN with the program's readers (a dump's JSON included) and writes OUT\n"
-                   "with its writers. The output kind follows OUT's extension.",
+                   "with its writers. The output kind follows OUT's extension: .pgk program,\n"
+                   ".cfk setup, .lkk lookup file (--ascii: in its Kovra ASCII form), .dat data\n"
+                   "file. A dBase or text IN is imported with the options above.",
                    [](CLI::App& command) -> Runner {
                        auto in = std::make_shared<std::string>();
                        auto out = std::make_shared<std::string>();
                        command.add_option("IN", *in, "the file to read")->required();
                        command.add_option("OUT", *out, "the file to write")->required();
+                       add_import_options(command);
+                       add_ascii_option(command);
                        return [in, out] {
+                           if (!take_import_options())
+                               return exit_usage;
                            const FileKind* k = kind_of_extension(*out);
                            if (!k || !k->convert) {
                                error("cannot tell the output kind from '" + *out +

@@ -78,12 +78,21 @@ void print(const std::string& text);
 // A message of the system on one line: its line breaks become spaces.
 std::string one_line(const std::string& message);
 
+// The importer's choices for dump and convert of dBase and text files
+// (--fields, the four cleaning switches), and convert's --ascii for lookup
+// files. take_import_options checks them after parsing.
+void add_import_options(CLI::App& command);
+bool take_import_options();
+void add_ascii_option(CLI::App& command);
+
 // The tool's parts, in the order main adds them.
 void register_file_commands(); // info, dump, check, convert
 void register_program_kind();
 void register_setup_kind();
 void register_new_command();
 void register_library_kind();
+void register_records_kinds(); // lookup (.lkk), Kovra ASCII (.dat)
+void register_import_kinds();  // dBase (.dbf) and text (.txt), read by the importer
 void register_library_command();
 
 } // namespace kovra::tool

@@ -1,0 +1,460 @@
+// Lookup and data files in kovra-tool: info, dump and convert of lookup
+// system files (.lkk), Kovra ASCII lookup and data files (.dat), and the
+// dBase (.dbf) and text files the importer reads, through the file
+// editor's own reader and importer.
+
+#include "app/tool_registry.h"
+#include "common/byte_order.h"
+#include "common/checksum.h"
+#include "platform/temp_file.h"
+#include "records/edit_file.h"
+#include "records/kovra_ascii_file.h"
+#include "records/lookup_sys_file.h"
+#include "records/record_file_state.h"
+#include "records/record_import.h"
+#include "records/record_input.h"
+#include "records/record_store.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace kovra::tool {
+
+namespace {
+
+// The import choices of dump and convert, set from their options.
+IMPORT_OPTIONS import_options;
+bool write_lookup_as_ascii = false;
+std::string program_name_option;
+// The names of the fields the last import took, as the translate dialog
+// showed them.
+std::vector<std::string> imported_fields;
+
+std::string fields_text;
+
+bool parse_fields(std::string* why)
+{
+    import_options.all_fields = fields_text.empty() || fields_text == "all";
+    import_options.fields.clear();
+    if (import_options.all_fields)
+        return true;
+    std::size_t from = 0;
+    while (from <= fields_text.size()) {
+        const std::size_t comma = std::min(fields_text.find(',', from), fields_text.size());
+        const std::string item = fields_text.substr(from, comma - from);
+        if (item.empty() || item.size() > 5 ||
+            !std::all_of(item.begin(), item.end(), [](char c) { return c >= '0' && c <= '9'; }) ||
+            std::stoi(item) < 1) {
+            *why = "--fields takes \"all\" or field numbers from 1 separated by commas, not \"" +
+                   fields_text + "\"";
+            return false;
+        }
+        import_options.fields.push_back(std::stoi(item));
+        from = comma + 1;
+    }
+    return true;
+}
+
+bool has_stated_size_of(const std::vector<std::uint8_t>& bytes, char kind)
+{
+    if (bytes.size() < lookup_header_size || (bytes[4] != kind && bytes[4] != kind + 32))
+        return false;
+    const std::uint64_t stated = read_be32(bytes.data());
+    if (stated > bytes.size() || stated < lookup_header_size)
+        return false;
+    return std::all_of(bytes.begin() + static_cast<std::ptrdiff_t>(stated), bytes.end(),
+                       [](std::uint8_t b) { return b == 0; });
+}
+
+// "L" or "D" alone on the first line: the Kovra ASCII form.
+char ascii_form_letter(const std::vector<std::uint8_t>& bytes)
+{
+    if (bytes.size() < 2 || (bytes[1] != '\r' && bytes[1] != '\n'))
+        return 0;
+    const char c = static_cast<char>(bytes[0] & ~0x20);
+    return c == 'L' || c == 'D' ? c : 0;
+}
+
+bool is_dbase(const std::string& path)
+{
+    RecordInput in;
+    return in.open(path) && is_dbase_file(in);
+}
+
+bool is_text(const std::vector<std::uint8_t>& bytes)
+{
+    if (bytes.empty() || looks_like_json(bytes))
+        return false;
+    return std::none_of(bytes.begin(), bytes.end(), [](std::uint8_t b) {
+        return b == 0 || (b < 0x20 && b != '\r' && b != '\n' && b != '\t' && b != 0x1A);
+    });
+}
+
+void empty_store()
+{
+    reset_record_store_state();
+    reset_record_file_state();
+    reset_record_import_state();
+    initialize_memory();
+}
+
+// Reads a file as the file editor of that kind opens it (the importer with
+// the options of the command line). The number of records, or the
+// reader's answer 0 / -1 after its own messages.
+int read_as_editor(const std::string& path, int file_type)
+{
+    empty_store();
+    record_file.file_type = file_type;
+    imported_fields.clear();
+    const TranslateChoice preset = preset_translate_choice(import_options);
+    return read_edit_file(path, file_type,
+                          [&preset](std::vector<FIELD_DESCRIPTOR>& table, IMPORT_SWITCHES& s) {
+                              if (!preset(table, s))
+                                  return false;
+                              for (const FIELD_DESCRIPTOR& f : table) {
+                                  if (!f.import_field)
+                                      continue;
+                                  std::string name = f.field_name;
+                                  while (!name.empty() && name.back() == ' ')
+                                      name.pop_back();
+                                  imported_fields.push_back(name);
+                              }
+                              return true;
+                          });
+}
+
+Json records_json()
+{
+    Json records = Json::array();
+    for_each_record_text([&](std::string_view text) { records.push_back(json_bytes(text)); });
+    return records;
+}
+
+Json file_json(int file_type)
+{
+    Json json = Json::object();
+    json["kind"] = file_type == lookup_file_type ? "lookup" : "data";
+    json["sys_file_name"] = json_bytes(record_file.sys_file_name);
+    if (file_type == data_file_type)
+        json["data_program_name"] = json_bytes(record_file.data_program_name);
+    json["records"] = records_json();
+    return json;
+}
+
+Json import_json()
+{
+    Json fields = Json::array();
+    for (const std::string& name : imported_fields)
+        fields.push_back(json_bytes(name));
+    Json json = Json::object();
+    json["kind"] = "import";
+    json["fields"] = std::move(fields);
+    json["records"] = records_json();
+    return json;
+}
+
+std::string count_line(int n)
+{
+    return "records: " + std::to_string(n) + "\n";
+}
+
+// ------------------------------------------------ the four kinds
+
+int lookup_info(const std::string& path)
+{
+    const auto bytes = read_whole_file(path);
+    if (!bytes) {
+        error("cannot read " + path);
+        return exit_invalid;
+    }
+    const int n = read_as_editor(path, lookup_file_type);
+    std::string text = "kind: lookup\nsize: " + std::to_string(bytes->size()) + " bytes\n";
+    text += "stated size: " + std::to_string(read_be32(bytes->data())) + "\n";
+    text += std::string("checksum: ") +
+            (isvalid_checksum(*bytes, checksum_header_slot) ? "valid" : "invalid") + "\n";
+    if (n <= 0) {
+        text += "content: not a valid lookup file\n";
+        print(text);
+        return exit_invalid;
+    }
+    text += "name: " + record_file.sys_file_name + "\n" + count_line(n);
+    print(text);
+    return exit_ok;
+}
+
+int ascii_info(const std::string& path)
+{
+    const auto bytes = read_whole_file(path);
+    if (!bytes) {
+        error("cannot read " + path);
+        return exit_invalid;
+    }
+    const int type = ascii_form_letter(*bytes) == 'L' ? lookup_file_type : data_file_type;
+    const int n = read_as_editor(path, type);
+    std::string text = std::string("kind: ") + (type == lookup_file_type ? "lookup" : "data") +
+                       " (Kovra ASCII)\nsize: " + std::to_string(bytes->size()) + " bytes\n";
+    if (n < 0 || (n == 0 && record_file.sys_file_name.empty())) {
+        text += "content: not a valid file of its kind\n";
+        print(text);
+        return exit_invalid;
+    }
+    text += "name: " + record_file.sys_file_name + "\n";
+    if (type == data_file_type)
+        text += "program name: " + record_file.data_program_name + "\n";
+    print(text + count_line(n));
+    return exit_ok;
+}
+
+int import_info(const std::string& path, const char* kind)
+{
+    const int n = read_as_editor(path, lookup_file_type);
+    if (n < 0)
+        return exit_invalid;
+    std::string text = std::string("kind: ") + kind + "\n";
+    text += "fields: " + std::to_string(imported_fields.size()) + "\n";
+    for (std::size_t i = 0; i < imported_fields.size(); ++i)
+        text += "  " + std::to_string(i + 1) + " " + imported_fields[i] + "\n";
+    print(text + "records imported: " + std::to_string(n) + "\n");
+    return exit_ok;
+}
+
+int dump_file(const std::string& path, int file_type)
+{
+    const int n = read_as_editor(path, file_type);
+    if (n < 0)
+        return exit_invalid;
+    if (n == 0 && record_entry_count() == 0 && record_file.sys_file_name.empty()) {
+        error(path +
+              (file_type == lookup_file_type ? ": Invalid Lookup File!" : ": Invalid Data File!"));
+        return exit_invalid;
+    }
+    print(json_dump(file_json(file_type)) + "\n");
+    return exit_ok;
+}
+
+int dump_import(const std::string& path)
+{
+    // A file the importer refuses says why itself; one that gives no
+    // records without a word is an empty list.
+    if (read_as_editor(path, lookup_file_type) < 0)
+        return exit_invalid;
+    print(json_dump(import_json()) + "\n");
+    return exit_ok;
+}
+
+// ------------------------------------------------ convert
+
+bool records_from_json(const Json& json, int out_type, std::string* why)
+{
+    empty_store();
+    record_file.file_type = out_type;
+    const std::optional<std::string> kind = json_str(json, "kind");
+    if (kind != "lookup" && kind != "data" && kind != "import") {
+        *why = "\"kind\" must be \"lookup\", \"data\" or \"import\"";
+        return false;
+    }
+    for (const char* key : {"sys_file_name", "data_program_name"}) {
+        const Json* v = json_find(json, key);
+        if (!v)
+            continue;
+        const std::optional<std::string> name = json_string_bytes(*v);
+        if (!name || name->size() > record_file_name_length) {
+            *why = std::string(key) + ": a text of at most 8 characters expected";
+            return false;
+        }
+        (std::string(key) == "sys_file_name" ? record_file.sys_file_name
+                                             : record_file.data_program_name) = *name;
+    }
+    const Json* records = json_find(json, "records");
+    if (!records || !records->is_array()) {
+        *why = "\"records\" must be a list of texts";
+        return false;
+    }
+    std::size_t i = 0;
+    for (const Json& r : *records) {
+        const std::optional<std::string> text = json_string_bytes(r);
+        if (!text) {
+            *why = "records[" + std::to_string(i) + "]: a text expected";
+            return false;
+        }
+        if (!add_record_entry(*text)) {
+            *why = "System out of memory!";
+            return false;
+        }
+        ++i;
+    }
+    return true;
+}
+
+int write_records(const std::string& out, int out_type)
+{
+    if (!program_name_option.empty())
+        record_file.data_program_name = program_name_option;
+    if (out_type == data_file_type && record_file.data_program_name.empty()) {
+        error("Data File Missing Associated Program Name!");
+        return exit_invalid;
+    }
+    if (record_file.sys_file_name.empty())
+        record_file.sys_file_name = cut_file_name(base_file_name(out));
+    if (out_type == lookup_file_type && !write_lookup_as_ascii)
+        return write_lookup_sys_file(out) == 1 ? exit_ok : exit_invalid;
+    std::string image;
+    std::uint32_t cut = 0;
+    if (!build_kovra_ascii_image(out_type, record_file.sys_file_name, image, &cut)) {
+        error("System out of memory!");
+        return exit_invalid;
+    }
+    if (cut)
+        error("note: " + std::to_string(cut) + " records were cut to fit a line of 250 characters");
+    if (!write_file_atomically(out, image)) {
+        error(out_type == lookup_file_type ? "Error Saving Lookup File!"
+                                           : "Error Saving Data File!");
+        return exit_invalid;
+    }
+    return exit_ok;
+}
+
+int convert_records(const std::string& in, const std::string& out, int out_type)
+{
+    const int read = read_convert_input(
+        in,
+        [out_type](const Json& json, std::string* why) {
+            return records_from_json(json, out_type, why);
+        },
+        [out_type](const std::string& path) {
+            const auto bytes = read_whole_file(path);
+            // A data file keeps its names when it becomes a data file again;
+            // anything else is read as the editor of the output's kind reads it.
+            const int type = bytes && ascii_form_letter(*bytes) == 'D'   ? data_file_type
+                             : bytes && ascii_form_letter(*bytes) == 'L' ? lookup_file_type
+                                                                         : out_type;
+            const int n = read_as_editor(path, type);
+            if (n == 0 && record_entry_count() == 0 && record_file.sys_file_name.empty() &&
+                !is_text(*bytes) && !is_dbase(path))
+                error(path + (type == lookup_file_type ? ": Invalid Lookup File!"
+                                                       : ": Invalid Data File!"));
+            if (type != out_type)
+                record_file.file_type = out_type;
+            return n >= 0;
+        });
+    if (read != exit_ok)
+        return read;
+    return write_records(out, out_type);
+}
+
+} // namespace
+
+void add_import_options(CLI::App& command)
+{
+    command.add_option("--fields", fields_text,
+                       "dBase and text input: the fields to take, \"all\" or numbers from 1 "
+                       "(1,3)");
+    auto& s = import_options.switches;
+    command.add_flag_callback(
+        "--no-strip-leading", [&s] { s.strip_lead_spaces = false; },
+        "keep the blanks before a field's text");
+    command.add_flag_callback(
+        "--no-strip-trailing", [&s] { s.strip_trail_spaces = false; },
+        "keep the blanks after a field's text");
+    command.add_flag_callback(
+        "--strip-zeroes", [&s] { s.strip_zeroes = true; }, "take the leading zeros off");
+    command.add_flag_callback(
+        "--truncate-20", [&s] { s.strip_trunc = true; }, "cut each text to 20 characters");
+}
+
+bool take_import_options()
+{
+    std::string why;
+    if (!parse_fields(&why)) {
+        error(why);
+        return false;
+    }
+    return true;
+}
+
+void add_ascii_option(CLI::App& command)
+{
+    command.add_flag("--ascii", write_lookup_as_ascii,
+                     "write a lookup file (.lkk) in its Kovra ASCII form");
+    command
+        .add_option("--program-name", program_name_option,
+                    "a data file's (.dat) program name, up to 8 characters")
+        ->check([](const std::string& v) {
+            return v.size() <= record_file_name_length ? std::string()
+                                                       : std::string("at most 8 characters");
+        })
+        ->transform([](std::string v) {
+            for (char& c : v)
+                if (c >= 'a' && c <= 'z')
+                    c = static_cast<char>(c - 32);
+            return v;
+        });
+}
+
+void register_records_kinds()
+{
+    add_file_kind(FileKind{
+        "lookup",
+        {".lkk"},
+        [](const std::vector<std::uint8_t>& b) { return has_stated_size_of(b, 'R'); },
+        lookup_info,
+        [](const std::string& p) { return dump_file(p, lookup_file_type); },
+        nullptr,
+        [](const std::string& in, const std::string& out) {
+            return convert_records(in, out, lookup_file_type);
+        },
+        [](const std::string& p) -> std::optional<Json> {
+            if (read_as_editor(p, lookup_file_type) <= 0)
+                return std::nullopt;
+            return file_json(lookup_file_type);
+        },
+    });
+    add_file_kind(FileKind{
+        "data",
+        {".dat"},
+        [](const std::vector<std::uint8_t>& b) { return ascii_form_letter(b) != 0; },
+        ascii_info,
+        [](const std::string& p) {
+            const auto bytes = read_whole_file(p);
+            return dump_file(p, bytes && ascii_form_letter(*bytes) == 'L' ? lookup_file_type
+                                                                          : data_file_type);
+        },
+        nullptr,
+        [](const std::string& in, const std::string& out) {
+            return convert_records(in, out, data_file_type);
+        },
+        nullptr,
+    });
+}
+
+void register_import_kinds()
+{
+    // Recognised by the importer's own test, so that the bytes decide, not
+    // the name.
+    add_file_kind(FileKind{
+        "dbase",
+        {".dbf"},
+        [](const std::vector<std::uint8_t>& b) {
+            static const std::uint8_t versions[] = {3, 4, 5, 0x83, 0x84, 0x85, 0xF5};
+            return b.size() >= 32 &&
+                   std::find(std::begin(versions), std::end(versions), b[0]) != std::end(versions);
+        },
+        [](const std::string& p) { return import_info(p, "dbase"); },
+        dump_import,
+        nullptr,
+        nullptr,
+        nullptr,
+    });
+    add_file_kind(FileKind{
+        "text",
+        {".txt", ".csv"},
+        is_text,
+        [](const std::string& p) { return import_info(p, "text"); },
+        dump_import,
+        nullptr,
+        nullptr,
+        nullptr,
+    });
+}
+
+} // namespace kovra::tool
