@@ -122,7 +122,8 @@ void register_new_command()
                 ->required()
                 ->check(CLI::IsMember({"setup"}));
             command.add_option("OUT", *out, "the file to write")->required();
-            return [out] {
+            // CLI11 keeps writing to kind until parsing ends: the runner holds it.
+            return [kind, out] {
                 reset_setups();
                 return save_setup_file(*out) ? exit_ok : exit_invalid;
             };
