@@ -40,6 +40,22 @@ char luvan_file_kind(std::span<const std::uint8_t> file)
     }
 }
 
+const char* luvan_kind_name(char kind)
+{
+    switch (kind) {
+    case luvan_program_kind:
+        return "older-model program";
+    case luvan_setup_kind:
+        return "older-model setup";
+    case luvan_transmit_kind:
+        return "older-model transmit";
+    case luvan_lookup_kind:
+        return "older-model lookup";
+    default:
+        return nullptr;
+    }
+}
+
 bool is_own_system_file(std::span<const std::uint8_t> file)
 {
     if (file.size() < 5)

@@ -38,6 +38,11 @@ char luvan_kind_of(std::span<const std::uint8_t> file);
 // length does not match or the kind field is not one of I, S, X, R.
 char luvan_file_kind(std::span<const std::uint8_t> file);
 
+// What kovra-tool calls a Luvan file of the kind: "older-model program",
+// "older-model setup", "older-model transmit", "older-model lookup";
+// nullptr for any other kind.
+const char* luvan_kind_name(char kind);
+
 // True when the bytes start with one of this system's own files by its
 // stated size and checksum: the kind letter at offset 4 ('I', 'S' or 'R')
 // names the checksum mode, the stated size fits inside the file and the

@@ -3,6 +3,7 @@
 #include "convert/compressed_field.h"
 #include "convert/luvan_frame.h"
 #include "platform/prompts.h"
+#include "platform/temp_file.h"
 
 namespace kovra {
 
@@ -49,6 +50,12 @@ int read_luvan_lookup_sys_file(std::span<const std::uint8_t> bytes, const LUVAN_
         ++count;
     }
     return count;
+}
+
+int read_luvan_lookup_file(const std::string& path, const LUVAN_LOOKUP_SINK& sink)
+{
+    const auto bytes = read_whole_file(path);
+    return bytes ? read_luvan_lookup_sys_file(*bytes, sink) : 0;
 }
 
 } // namespace kovra

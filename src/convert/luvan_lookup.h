@@ -44,4 +44,8 @@ struct LUVAN_LOOKUP_SINK {
 // by the end of the file is not appended, and reading stops there.
 int read_luvan_lookup_sys_file(std::span<const std::uint8_t> file, const LUVAN_LOOKUP_SINK& sink);
 
+// The same from the file at path; 0, without a message, when it cannot be
+// read (the lookup reader has opened it already and reports its own).
+int read_luvan_lookup_file(const std::string& path, const LUVAN_LOOKUP_SINK& sink);
+
 } // namespace kovra

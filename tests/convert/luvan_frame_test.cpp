@@ -61,6 +61,16 @@ TEST(LuvanFrame, KindOfEachFile)
     EXPECT_EQ(luvan_file_kind(wrong), 0);
 }
 
+TEST(LuvanFrame, KindNames)
+{
+    EXPECT_STREQ(luvan_kind_name('I'), "older-model program");
+    EXPECT_STREQ(luvan_kind_name('S'), "older-model setup");
+    EXPECT_STREQ(luvan_kind_name('X'), "older-model transmit");
+    EXPECT_STREQ(luvan_kind_name('R'), "older-model lookup");
+    EXPECT_EQ(luvan_kind_name(0), nullptr);
+    EXPECT_EQ(luvan_kind_name('D'), nullptr);
+}
+
 TEST(LuvanFrame, DelaysAreTheLeadingDigitsUpTo99)
 {
     EXPECT_EQ(luvan_delay_value(""), 0);

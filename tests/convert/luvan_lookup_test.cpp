@@ -1,6 +1,7 @@
 #include "convert/luvan_lookup.h"
 #include "luvan_builder.h"
 #include "support/scripted_prompts.h"
+#include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -63,6 +64,17 @@ TEST(LuvanLookup, ConvertsEveryRecordUpToTheEndMarker)
 
     // Without a store the records are only counted.
     EXPECT_EQ(read_luvan_lookup_sys_file(file, LUVAN_LOOKUP_SINK{}), 4);
+}
+
+TEST(LuvanLookup, ReadsTheFileAtAPath)
+{
+    test::TempDir dir;
+    dir.write("PARTS.LKP", parts_lookup());
+    Store store;
+    EXPECT_EQ(read_luvan_lookup_file(dir.file("PARTS.LKP"), store.sink()), 4);
+    EXPECT_EQ(store.name, "PARTS");
+    test::ScriptedPrompts prompts; // no message for a file that is not there
+    EXPECT_EQ(read_luvan_lookup_file(dir.file("NONE.LKP"), store.sink()), 0);
 }
 
 TEST(LuvanLookup, AFileWithoutEndMarkerEndsAtItsLastWholeRecord)
