@@ -11,7 +11,7 @@
 //   flag, output format, prefix, prefix delay, suffix, suffix delay.
 //
 // Usage (the program reader's hand-over):
-//   program.convert_older_program = [](void*, const std::string& f) {
+//   hand_overs.convert_older_program = [](void*, const std::string& f) {
 //       return open_luvan_program_file(f);
 //   };
 

@@ -7,7 +7,7 @@
 //         end text, end delay (digits)
 //
 // Usage (the setup reader's hand-over, which has the same signature):
-//   setup_hooks.open_luvan_setup_file = &open_luvan_setup_file;
+//   hand_overs.convert_older_setup = &open_luvan_setup_file;
 
 #include "setup/setup_model.h"
 

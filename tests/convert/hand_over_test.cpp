@@ -2,6 +2,7 @@
 // application wires them, so a file opened through the ordinary reader
 // reaches the conversion.
 
+#include "common/hand_over.h"
 #include "convert/luvan_frame.h"
 #include "convert/luvan_program.h"
 #include "convert/luvan_setup.h"
@@ -20,15 +21,25 @@ using test::Bytes;
 
 class HandOver : public ::testing::Test {
 protected:
-    void SetUp() override { reset(); }
-    void TearDown() override { reset(); }
+    void SetUp() override
+    {
+        saved_ = hand_overs;
+        hand_overs = HAND_OVERS{};
+        reset();
+    }
+    void TearDown() override
+    {
+        reset();
+        hand_overs = saved_;
+    }
     static void reset()
     {
         program = PROGRAM_STATE{};
         init_programming();
         setup = SETUP_OPTIONS{};
-        setup_hooks = SETUP_HOOKS{};
     }
+
+    HAND_OVERS saved_;
 
     test::ScriptedPrompts prompts_;
     test::TempDir dir_;
@@ -50,7 +61,7 @@ Bytes small_program(const std::string& name)
 
 TEST_F(HandOver, TheProgramReaderHandsAnOlderModelProgramToTheConversion)
 {
-    program.convert_older_program = [](void*, const std::string& file) {
+    hand_overs.convert_older_program = [](void*, const std::string& file) {
         return open_luvan_program_file(file);
     };
     dir_.write("COUNT.PRG", small_program("COUNT"));
@@ -68,7 +79,7 @@ TEST_F(HandOver, ANameThatBeginsWithAKindLetterNeedsTheFrameFirst)
     const Bytes file = small_program("INVENTORY");
     ASSERT_EQ(file[4], 'I');
     int offered_as_library = 0;
-    program.choose_library_member = [&](void*, const std::string&, std::string&) {
+    hand_overs.choose_library_member = [&](void*, const std::string&, char, std::string&) {
         ++offered_as_library;
         return -1;
     };
@@ -84,7 +95,7 @@ TEST_F(HandOver, ANameThatBeginsWithAKindLetterNeedsTheFrameFirst)
 
 TEST_F(HandOver, TheSetupReaderHandsALuvanSetupToTheConversion)
 {
-    setup_hooks.open_luvan_setup_file = &open_luvan_setup_file;
+    hand_overs.convert_older_setup = &open_luvan_setup_file;
     Bytes record(luvan_setup_record_size, 0);
     record[124] = 3; // LF
     dir_.write("OLD.CFG", test::luvan_file(test::single('S'), record));
