@@ -3,6 +3,7 @@
 // gives one of the reader's answers, and a file that loaded saves and loads
 // again to the same records and name.
 
+#include "common/hand_over.h"
 #include "fuzz_files.h"
 #include "platform/temp_file.h"
 #include "records/edit_file.h"
@@ -32,7 +33,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!tmp)
         return 0;
     fuzz::start_records();
-    record_file_hooks.extract_library_file = &copy_as_member;
+    hand_overs.choose_library_member = [](void*, const std::string& library, char,
+                                          std::string& member) {
+        return copy_as_member(library, member);
+    };
     const int result =
         read_edit_file(tmp->path(), lookup_file_type,
                        [](std::vector<FIELD_DESCRIPTOR>&, IMPORT_SWITCHES&) { return false; });

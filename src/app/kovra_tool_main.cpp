@@ -122,6 +122,9 @@ int main(int argc, char** argv)
     wire_core_hand_overs();
 
     register_file_commands();
+    // The older model's files first: their frame is recognised before the
+    // rules of this system's kinds read their compressed fields as bytes.
+    register_older_model_kinds();
     register_program_kind();
     register_setup_kind();
     register_records_kinds();

@@ -86,7 +86,8 @@ bool take_import_options();
 void add_ascii_option(CLI::App& command);
 
 // The tool's parts, in the order main adds them.
-void register_file_commands(); // info, dump, check, convert
+void register_file_commands();     // info, dump, check, convert
+void register_older_model_kinds(); // .prg, .cfg, .xmt, .lkp, recognised first
 void register_program_kind();
 void register_setup_kind();
 void register_new_command();

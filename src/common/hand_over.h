@@ -6,8 +6,10 @@
 // empty answers as the reader's own "not usable" case. It is wiring, not
 // state: resetting the modules' state leaves it as it is.
 
+#include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace kovra {
 
@@ -20,6 +22,11 @@ struct HAND_OVERS {
     std::function<int(void* owner, const std::string& library_path, char kind,
                       std::string& member_path)>
         choose_library_member;
+    // Whether the bytes are an older-model file of the reader's kind ('I'
+    // program, 'S' setup, 'R' lookup), recognised by the older model's own
+    // frame before any of the reader's rules look at bytes that, in such a
+    // file, belong to compressed fields.
+    std::function<bool(const std::vector<std::uint8_t>& bytes, char kind)> is_older_model_file;
     // The older-model conversions, each reading the file at path into the
     // module's memory and returning the reader's result.
     std::function<int(void* owner, const std::string& path)> convert_older_program;
@@ -28,5 +35,11 @@ struct HAND_OVERS {
 };
 
 extern HAND_OVERS hand_overs;
+
+// True when the older-model recogniser is plugged in and takes the bytes.
+inline bool is_older_model_file(const std::vector<std::uint8_t>& bytes, char kind)
+{
+    return hand_overs.is_older_model_file && hand_overs.is_older_model_file(bytes, kind);
+}
 
 } // namespace kovra

@@ -141,6 +141,13 @@ int open_program_file(void* owner, const std::string& file_name)
     if (file->size() < 5)
         return 0;
 
+    // An older-model program is known by its own frame first: its bytes 2
+    // to 4 are compressed fields that the rules below would misread (a name
+    // beginning with I, R or S would pass for a library).
+    if (is_older_model_file(*file, 'I'))
+        return hand_overs.convert_older_program ? hand_overs.convert_older_program(owner, file_name)
+                                                : 0;
+
     MemberCopy member;
     std::uint64_t L = read_be32(file->data());
     if (L + 2 != file->size() && !padded_with_zeros(*file, L + 2)) {

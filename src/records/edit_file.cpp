@@ -1,6 +1,7 @@
 #include "records/edit_file.h"
 
 #include "common/byte_order.h"
+#include "common/hand_over.h"
 #include "platform/temp_file.h"
 #include "records/kovra_ascii_file.h"
 #include "records/lookup_sys_file.h"
@@ -112,6 +113,23 @@ int read_edit_file(const std::string& file_name, int file_type, const TranslateC
         return 0;
     }
     const bool lookup = file_type == lookup_file_type;
+    // An older-model lookup file is known by its own frame first: its first
+    // byte may pass for a dBase version and its kind field for anything.
+    // The frame's length (two bytes, low first, plus one) is a cheap gate
+    // before the whole file is read for the full test.
+    if (lookup && hand_overs.is_older_model_file) {
+        std::array<std::uint8_t, 2> frame{};
+        if (file.read(frame.data(), frame.size()) == frame.size() &&
+            ((frame[0] | (frame[1] << 8)) + 1 - file.size()) % 65536 == 0) {
+            const std::optional<std::vector<std::uint8_t>> bytes = read_whole_file(file_name);
+            if (bytes && is_older_model_file(*bytes, 'R')) {
+                file.close();
+                return hand_overs.convert_older_lookup ? hand_overs.convert_older_lookup(file_name)
+                                                       : 0;
+            }
+        }
+        file.seek(0);
+    }
     if (is_dbase_file(file)) {
         record_file.sys_file_name = cut_file_name(base_file_name(file_name));
         return read_dbase_file(file, choose);
@@ -142,7 +160,10 @@ int read_edit_file(const std::string& file_name, int file_type, const TranslateC
         if (is_null_padded(file))
             return read_lookup_sys_path(file_name);
         std::string member_path = file_name;
-        const int chosen = record_file_hooks.extract_library_file(file_name, member_path);
+        const int chosen =
+            hand_overs.choose_library_member
+                ? hand_overs.choose_library_member(nullptr, file_name, 'R', member_path)
+                : 0;
         if (chosen != 1)
             return chosen;
         MemberCopy member;
@@ -154,7 +175,7 @@ int read_edit_file(const std::string& file_name, int file_type, const TranslateC
         return read_lookup_sys_path(file_name);
     if (lookup && at2 == '{') {
         file.close();
-        return record_file_hooks.open_luvan_lookup_file(file_name);
+        return hand_overs.convert_older_lookup ? hand_overs.convert_older_lookup(file_name) : 0;
     }
     return read_text_ascii_file(file, choose);
 }

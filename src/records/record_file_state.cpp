@@ -22,16 +22,6 @@ std::string base_file_name(const std::string& path)
     return std::filesystem::path(path).stem().string();
 }
 
-int record_hand_over_unavailable_library(const std::string&, std::string&)
-{
-    return 0;
-}
-
-int record_hand_over_unavailable_luvan(const std::string&)
-{
-    return 0;
-}
-
 LookupSaveForm record_default_save_form()
 {
     return LookupSaveForm::system_file;

@@ -36,23 +36,14 @@ std::string base_file_name(const std::string& path);
 // The form chosen in "Save Lookup File Choice".
 enum class LookupSaveForm { system_file, ascii_file, cancelled };
 
-// Answers of the hand-overs until their modules plug in.
-int record_hand_over_unavailable_library(const std::string& library, std::string& member_path);
-int record_hand_over_unavailable_luvan(const std::string& path);
+// The answer until the dialog plugs in: the form the dialog starts with.
 LookupSaveForm record_default_save_form();
 
-// The hand-overs. Plain function pointers, so they are set before any
-// static initialiser runs; reset_record_file_state leaves them alone.
+// Where the window plugs in its dialog (a library or an older-model lookup
+// file goes through the readers' hand-over registry, common/hand_over.h). A
+// plain function pointer, set before any static initialiser runs;
+// reset_record_file_state leaves it alone.
 struct RECORD_FILE_HOOKS {
-    // The library's member chooser ("File Extraction"): on 1 it has copied
-    // the chosen member to a new temporary file and put that file's name
-    // into member_path (the reader deletes it afterwards); -1 when the user
-    // cancelled; 0 until the librarian plugs in.
-    int (*extract_library_file)(const std::string& library,
-                                std::string& member_path) = &record_hand_over_unavailable_library;
-    // The older-model (Luvan) lookup reader: adds the file's records to the
-    // store and answers as read_edit_file does; 0 until it plugs in.
-    int (*open_luvan_lookup_file)(const std::string& path) = &record_hand_over_unavailable_luvan;
     // "Save Lookup File Choice": the form of a lookup file to save. Until
     // the dialog plugs in, the form the dialog starts with.
     LookupSaveForm (*choose_lookup_save_form)() = &record_default_save_form;

@@ -182,7 +182,11 @@ int open_setup_file(const std::string& path)
         warn("Cannot Open Setup File!", open_caption);
         return 0;
     }
-    switch (setup_file_shape(*file)) {
+    // An older-model setup is known by its own frame first, before the
+    // shape rules read its compressed fields as a byte count and a kind.
+    const SetupFileShape shape =
+        is_older_model_file(*file, 'S') ? SetupFileShape::older_model : setup_file_shape(*file);
+    switch (shape) {
     case SetupFileShape::too_short:
         // Not even a byte count and a kind letter: nothing any reader of
         // this program could make sense of.

@@ -3,6 +3,7 @@
 // choice, cutting what a form cannot hold, and every truncated prefix.
 
 #include "common/checksum.h"
+#include "common/hand_over.h"
 #include "platform/temp_file.h"
 #include "records/edit_file.h"
 #include "records/kovra_ascii_file.h"
@@ -135,7 +136,11 @@ TEST_F(LookupFileTest, FilesBackToBackGoToTheLibraryChooser)
     std::vector<std::uint8_t> library = parts_file;
     library.insert(library.end(), parts_file.begin(), parts_file.end());
     dir.write("TWO.LBK", library);
-    record_file_hooks.extract_library_file = &choose_member;
+    hand_overs.choose_library_member = [](void*, const std::string& library, char kind,
+                                          std::string& member) {
+        EXPECT_EQ(kind, 'R');
+        return choose_member(library, member);
+    };
 
     library_answer = 0; // not plugged in yet
     EXPECT_EQ(open("TWO.LBK"), 0);
@@ -158,7 +163,7 @@ int luvan_reader(const std::string& path)
 
 TEST_F(LookupFileTest, RecognitionRulesInOrder)
 {
-    record_file_hooks.open_luvan_lookup_file = &luvan_reader;
+    hand_overs.convert_older_lookup = &luvan_reader;
     // Offset 2 is '{': the older model's lookup file, in the lookup editor.
     dir.write("OLD.LKP", std::string("\x01\x02{xyz", 6));
     EXPECT_EQ(open("OLD.LKP"), 1);
