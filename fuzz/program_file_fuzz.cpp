@@ -3,13 +3,12 @@
 // program that loaded must save and load again to the same bytes.
 
 #include "common/hand_over.h"
-#include "fuzz_files.h"
-#include "platform/temp_file.h"
 #include "program/program_file.h"
 #include "program/program_model.h"
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -36,19 +35,14 @@ bool model_within_limits()
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     using namespace kovra;
-    const auto tmp = fuzz::input_file(data, size);
-    if (!tmp)
-        return 0;
-
     program = PROGRAM_STATE{};
     init_programming();
-    // The library's member chooser hands the file itself back as a copy, so
-    // the reader also meets a member whose byte count is wrong.
-    hand_overs.choose_library_member = [](void*, const std::string& file, char,
-                                          std::string& member) {
-        return fuzz::copy_to_temp(file, member);
-    };
-    const int result = open_program_file(tmp->path());
+    // From memory: the reader's own steps, tens of thousands of runs a
+    // second. With no hand-overs plugged in, a library or an older-model
+    // file is "nothing usable".
+    hand_overs = HAND_OVERS{};
+    const int result =
+        open_program_bytes(nullptr, std::vector<std::uint8_t>(data, data + size), "fuzz.pgk");
     if (result != 1 && result != 0 && result != -1)
         __builtin_trap();
     if (!model_within_limits())
@@ -58,15 +52,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // What was read is written back as it was (the save's own changes,
         // such as the counters, aside: build the image without them first).
         const std::vector<std::uint8_t> image = build_program_image();
-        auto out = TempFile::create();
-        if (!out)
-            return 0;
-        out->close();
-        if (!write_file_atomically(out->path(), image))
-            return 0;
         program = PROGRAM_STATE{};
         init_programming();
-        if (open_program_file(out->path()) != 1 || build_program_image() != image)
+        if (open_program_bytes(nullptr, image, "again.pgk") != 1 || build_program_image() != image)
             __builtin_trap();
     }
     program = PROGRAM_STATE{};

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -34,17 +35,22 @@ bool texts_within_capacity()
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    const auto tmp = kovra::fuzz::input_file(data, size);
-    if (!tmp)
-        return 0;
-
     kovra::reset_setups();
     kovra::hand_overs = kovra::HAND_OVERS{};
-    // Every other input also goes through the member path.
-    if (size % 2)
+    int result = 0;
+    if (size % 8 == 1) {
+        // One input in eight goes through a file and the library member
+        // path, where the reader meets data whose byte count is wrong.
+        const auto tmp = kovra::fuzz::input_file(data, size);
+        if (!tmp)
+            return 0;
         kovra::hand_overs.choose_library_member =
             [](void*, const std::string&, char, std::string& path) { return copy_as_member(path); };
-    const int result = kovra::open_setup_file(tmp->path());
+        result = kovra::open_setup_file(tmp->path());
+    } else {
+        // The rest from memory, at the reader's own speed.
+        result = kovra::open_setup_bytes(std::vector<std::uint8_t>(data, data + size), "fuzz.cfk");
+    }
     if (result != 0 && result != 1 && result != 255)
         __builtin_trap();
     if (!texts_within_capacity())

@@ -135,6 +135,12 @@ int open_program_file(void* owner, const std::string& file_name)
                               Buttons::Ok);
         return 0;
     }
+    return open_program_bytes(owner, std::move(*file), file_name);
+}
+
+int open_program_bytes(void* owner, std::vector<std::uint8_t> image, const std::string& file_name)
+{
+    std::optional<std::vector<std::uint8_t>> file = std::move(image);
     program.lookup_string.clear();
     // Too short to hold the byte count and the kind letter: not a file of
     // this system at all, and nothing the older-model conversion could take.

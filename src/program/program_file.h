@@ -41,6 +41,9 @@ bool read_string(PROGRAM_FILE_CURSOR& file, std::string& text,
 // the older-model conversion or the library member chooser unchanged.
 // `owner` is handed to those hooks; the core has no windows of its own.
 int open_program_file(void* owner, const std::string& file_name);
+// The same on the file's bytes, already read; file_name is what a library
+// or an older-model file is handed over as.
+int open_program_bytes(void* owner, std::vector<std::uint8_t> bytes, const std::string& file_name);
 int open_program_file(const std::string& file_name);
 
 // The file image of the program as it stands, checksum included, without

@@ -182,6 +182,12 @@ int open_setup_file(const std::string& path)
         warn("Cannot Open Setup File!", open_caption);
         return 0;
     }
+    return open_setup_bytes(*file, path);
+}
+
+int open_setup_bytes(const std::vector<std::uint8_t>& bytes, const std::string& path)
+{
+    const std::vector<std::uint8_t>* file = &bytes;
     // An older-model setup is known by its own frame first, before the
     // shape rules read its compressed fields as a byte count and a kind.
     const SetupFileShape shape =

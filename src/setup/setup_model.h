@@ -173,6 +173,9 @@ bool save_setup_file(const std::string& path);
 // older-model file. Only 1 counts as success. A library member is read from
 // a temporary copy, deleted before the call returns.
 int open_setup_file(const std::string& path);
+// The same on the file's bytes, already read; path is what a library or an
+// older-model file is handed over as.
+int open_setup_bytes(const std::vector<std::uint8_t>& bytes, const std::string& path);
 
 // The setup file image of the setup in memory (what save_setup_file writes),
 // checksum included.
