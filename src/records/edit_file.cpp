@@ -112,18 +112,26 @@ int read_edit_file(const std::string& file_name, int file_type, const TranslateC
         return 0;
     }
     const bool lookup = file_type == lookup_file_type;
-    if (is_dbase_file(file)) {
-        record_file.sys_file_name = cut_file_name(base_file_name(file_name));
-        return read_dbase_file(file, choose);
-    }
-
-    file.seek(0);
     std::array<std::uint8_t, 5> head{};
     const std::size_t head_size = file.read(head.data(), head.size());
     const std::uint64_t S = head_size >= 4 ? read_be32(head.data()) : 0;
     const std::uint64_t F = file.size();
     const int at2 = head_size > 2 ? head[2] : -1;
     const int at4 = head_size > 4 ? head[4] : -1;
+
+    // A lookup system file of 50 MB or more starts with a byte that is also
+    // a dBase version (its size's top byte is 3, 4 or 5). One whose stated
+    // size is its length, or whose rest is padding, is that lookup file: a
+    // dBase header would need its date to spell the file's exact length.
+    bool sized_lookup_file = false;
+    if (lookup && at4 == lookup_kind_letter && S <= F && S >= lookup_header_size) {
+        file.seek(S);
+        sized_lookup_file = S == F || is_null_padded(file);
+    }
+    if (!sized_lookup_file && is_dbase_file(file)) {
+        record_file.sys_file_name = cut_file_name(base_file_name(file_name));
+        return read_dbase_file(file, choose);
+    }
     record_file.data_program_name.clear();
 
     file.seek(0);
@@ -135,7 +143,7 @@ int read_edit_file(const std::string& file_name, int file_type, const TranslateC
         return read_kovra_ascii_form(file, file_type);
 
     if (lookup && (letter_is(at4, 'R') || letter_is(at4, 'I') || letter_is(at4, 'S')) &&
-        at2 != '{' && S != F && S < F) {
+        at2 != '{' && S < F) {
         // A stated size past the file's end is a cut-short single file, not
         // a library: it goes to the readers below, which refuse it.
         file.seek(S);

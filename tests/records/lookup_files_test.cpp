@@ -180,6 +180,20 @@ TEST_F(LookupFileTest, RecognitionRulesInOrder)
     EXPECT_EQ(record_file.data_program_name, "PROG");
 }
 
+TEST_F(LookupFileTest, LookupFileOf50MegabytesIsNotTakenForDbase)
+{
+    // 22 + 199,000 * 253 bytes: the size's top byte is 3, a dBase version.
+    const std::string text(250, 'm');
+    for (int i = 0; i < 199000; ++i)
+        ASSERT_TRUE(add_record_entry(text));
+    record_file.sys_file_name = "HUGE";
+    ASSERT_EQ(write_edit_file(dir.file("HUGE.LKK"), lookup_file_type), 1);
+    const std::vector<std::uint8_t> bytes = dir.read_bytes("HUGE.LKK");
+    ASSERT_EQ(bytes[0], 3);
+    EXPECT_EQ(open("HUGE.LKK"), 199000);
+    EXPECT_EQ(record_file.sys_file_name, "HUGE");
+}
+
 TEST_F(LookupFileTest, CannotOpen)
 {
     prompts.answer(Answer::Ok);
