@@ -395,6 +395,38 @@ TEST_F(ImportTest, EveryPrefixOfTheFixturesGivesAnAnswer)
     }
 }
 
+TEST_F(ImportTest, RecordsAcrossTheInputBuffersEdgeReadWhole)
+{
+    // 61-byte rows over more than one 64 KiB read: some rows straddle it.
+    DbaseImage d;
+    d.fields = {{"A", 29, 'C'}, {"B", 31, 'C'}};
+    std::vector<std::string> want;
+    for (int i = 0; i < 3000; ++i) {
+        const std::string a = "a" + std::to_string(i), b = "b" + std::to_string(i * 7);
+        d.rows.push_back({{a, b}, i % 11 == 5});
+        if (i % 11 != 5) {
+            want.push_back(a);
+            want.push_back(b);
+        }
+    }
+    dir.write("big.dbf", d.bytes());
+    EXPECT_EQ(import_existing("big.dbf"), static_cast<int>(want.size()));
+    EXPECT_EQ(store_texts(), want);
+}
+
+TEST_F(ImportTest, LinesAcrossTheInputBuffersEdgeReadWhole)
+{
+    std::string many;
+    std::vector<std::string> want;
+    for (int i = 0; i < 20000; ++i) {
+        many += std::to_string(i) + ",v" + std::to_string(i % 97) + "\n";
+        want.push_back(std::to_string(i));
+        want.push_back("v" + std::to_string(i % 97));
+    }
+    EXPECT_EQ(import("many.txt", many), 40000);
+    EXPECT_EQ(store_texts(), want);
+}
+
 // ------------------------------------------------------------ shapelib
 
 // A table written by shapelib's own tools, a producer nobody here wrote.

@@ -337,6 +337,24 @@ TEST_F(LookupFileTest, LineEndsOfEveryKindReadTheSameRecords)
     }
 }
 
+TEST_F(LookupFileTest, LineEndPairSplitByTheInputBuffersEdgeIsOneEnd)
+{
+    // The CR at offset 65,535, the last of the first 64 KiB read; its LF
+    // comes with the next read.
+    std::string file = "D\r\nN\r\nP\r\n";
+    for (int i = 0; i < 655; ++i)
+        file += std::string(98, 'y') + "\r\n";
+    file += std::string(26, 'z');
+    ASSERT_EQ(file.size(), 65535u);
+    file += "\r\nlast\r\n";
+    dir.write("EDGE.DAT", file);
+    EXPECT_EQ(open("EDGE.DAT", data_file_type), 657);
+    const std::vector<std::string> got = store_texts();
+    ASSERT_EQ(got.size(), 657u);
+    EXPECT_EQ(got[655], std::string(26, 'z'));
+    EXPECT_EQ(got[656], "last");
+}
+
 TEST_F(LookupFileTest, AnEndMarkAloneOnTheLastLineIsNoRecord)
 {
     dir.write("Z.DAT", "D\r\nN\r\nP\r\none\r\n\x1A");
