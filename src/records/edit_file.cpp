@@ -169,14 +169,19 @@ int read_edit_file(const std::string& file_name, int file_type, const TranslateC
 
 int write_edit_file(const std::string& file_name, int file_type)
 {
-    const bool lookup = file_type == lookup_file_type;
+    const LookupSaveForm form = file_type == lookup_file_type
+                                    ? record_file_hooks.choose_lookup_save_form()
+                                    : LookupSaveForm::ascii_file;
+    return write_edit_file(file_name, file_type, form);
+}
+
+int write_edit_file(const std::string& file_name, int file_type, LookupSaveForm form)
+{
     const std::string base = base_file_name(file_name);
-    LookupSaveForm form = LookupSaveForm::ascii_file;
-    if (lookup) {
-        form = record_file_hooks.choose_lookup_save_form();
-        if (form == LookupSaveForm::cancelled)
-            return 0;
-    }
+    if (file_type != lookup_file_type)
+        form = LookupSaveForm::ascii_file;
+    if (form == LookupSaveForm::cancelled)
+        return 0;
     if (!can_create(file_name)) {
         warn_user("Cannot Save File.\nFile Creation Error!", "Save File");
         return 0;

@@ -9,6 +9,7 @@
 //   ...
 //   int w = write_edit_file(path, lookup_file_type);   // -1: "Error Saving ..."
 
+#include "records/record_file_state.h"
 #include "records/record_import.h"
 
 #include <string>
@@ -34,5 +35,8 @@ TranslateChoice default_translate_choice();
 // that do not fit the form); -1 when a write fell short (the caller
 // reports it). The file is replaced only after a complete, checked write.
 int write_edit_file(const std::string& file_name, int file_type);
+// The same with the lookup file's form given (the command line's choice);
+// choose_lookup_save_form is not asked. A data file ignores form.
+int write_edit_file(const std::string& file_name, int file_type, LookupSaveForm form);
 
 } // namespace kovra

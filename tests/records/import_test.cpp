@@ -352,28 +352,6 @@ TEST_F(ImportTest, DbaseFieldsWiderThanTheRecordLengthStayInTheBuffer)
     EXPECT_TRUE(store_is_sound());
 }
 
-// Answers every box with its first button and keeps count, for inputs
-// whose messages are not the point.
-class AnyPrompts : public Prompts {
-public:
-    AnyPrompts() : previous_(&kovra::prompts()) { set_prompts(this); }
-    ~AnyPrompts() override { set_prompts(previous_); }
-    Answer message_box(const std::string&, const std::string&, Icon, Buttons b) override
-    {
-        ++boxes;
-        return default_answer(b);
-    }
-    void beep() override {}
-    void progress_open(const std::string&, const std::string&, long) override { ++open; }
-    void progress_update(long) override {}
-    void progress_close() override { --open; }
-    int boxes = 0;
-    int open = 0;
-
-private:
-    Prompts* previous_;
-};
-
 TEST_F(ImportTest, EveryPrefixOfTheFixturesGivesAnAnswer)
 {
     const std::vector<std::uint8_t> dbf = stock().bytes();

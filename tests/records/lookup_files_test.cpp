@@ -220,6 +220,23 @@ TEST_F(LookupFileTest, EveryPrefixOfTheFixtureGivesAnAnswer)
     }
 }
 
+TEST_F(LookupFileTest, EveryPrefixOfTheTextFormGivesAnAnswer)
+{
+    const std::string data = "D\r\nCOUNTS\r\nSTOCK\r\n1234\r\n\r\nABC DEF\r\n";
+    AnyPrompts any;
+    for (std::size_t n = 0; n <= data.size(); ++n) {
+        dir.write("CUT.DAT", data.substr(0, n));
+        const int r = open("CUT.DAT", data_file_type);
+        EXPECT_GE(r, -1) << n;
+        EXPECT_LE(record_entry_count(), 3u) << n;
+        EXPECT_EQ(any.open, 0) << n;
+        // Once the header lines are whole, every line read is a record.
+        if (n >= 18) {
+            EXPECT_EQ(r, static_cast<int>(record_entry_count())) << n;
+        }
+    }
+}
+
 TEST_F(LookupFileTest, LongRecordLengthBytesAreReadWhole)
 {
     // A length byte of 255 from another producer: the record is kept whole.
@@ -312,6 +329,20 @@ TEST_F(LookupFileTest, LookupAsciiFormNamesTheFileCutToEight)
     EXPECT_EQ(open("colours-long.lkk"), 2);
     EXPECT_EQ(record_file.sys_file_name, "colours-");
     EXPECT_EQ(record_file.data_program_name, "");
+}
+
+TEST_F(LookupFileTest, FormGivenByTheCaller)
+{
+    fill(parts_records);
+    record_file.sys_file_name = "PARTS";
+    // The hook would cancel; the caller's form is used instead.
+    record_file_hooks.choose_lookup_save_form = &cancel_form;
+    ASSERT_EQ(write_edit_file(dir.file("PARTS.LKK"), lookup_file_type, LookupSaveForm::system_file),
+              1);
+    EXPECT_EQ(dir.read_bytes("PARTS.LKK"), parts_file);
+    ASSERT_EQ(write_edit_file(dir.file("PARTS.TXT"), lookup_file_type, LookupSaveForm::ascii_file),
+              1);
+    EXPECT_EQ(dir.read("PARTS.TXT"), "L\r\nPARTS\r\n\r\nabc\r\nhello world\r\n\r\n");
 }
 
 TEST_F(LookupFileTest, KovraAsciiHeaderLinesOfNineAreRefused)
