@@ -94,14 +94,9 @@ bool agree_to_cut(std::uint32_t unfit, bool ascii_form)
 
 } // namespace
 
-TranslateChoice default_translate_choice()
-{
-    return preset_translate_choice(IMPORT_OPTIONS{});
-}
-
 int read_edit_file(const std::string& file_name, int file_type)
 {
-    return read_edit_file(file_name, file_type, default_translate_choice());
+    return read_edit_file(file_name, file_type, record_file_hooks.translate_database_file);
 }
 
 int read_edit_file(const std::string& file_name, int file_type, const TranslateChoice& choose)

@@ -3,9 +3,12 @@
 // editor: the kind of file, the names recorded inside it, and the places
 // where a file is handed to another module or the user is asked to choose.
 
+#include "records/record_import.h"
+
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kovra {
 
@@ -40,6 +43,8 @@ enum class LookupSaveForm { system_file, ascii_file, cancelled };
 int record_hand_over_unavailable_library(const std::string& library, std::string& member_path);
 int record_hand_over_unavailable_luvan(const std::string& path);
 LookupSaveForm record_default_save_form();
+bool record_default_translate_choice(std::vector<FIELD_DESCRIPTOR>& fd_table,
+                                     IMPORT_SWITCHES& switches);
 
 // The hand-overs. Plain function pointers, so they are set before any
 // static initialiser runs; reset_record_file_state leaves them alone.
@@ -56,6 +61,11 @@ struct RECORD_FILE_HOOKS {
     // "Save Lookup File Choice": the form of a lookup file to save. Until
     // the dialog plugs in, the form the dialog starts with.
     LookupSaveForm (*choose_lookup_save_form)() = &record_default_save_form;
+    // "Translate Database File": marks the fields to import and sets the
+    // switches; false is Cancel. Until the dialog plugs in, every field
+    // with the switches as they stand.
+    bool (*translate_database_file)(std::vector<FIELD_DESCRIPTOR>& fd_table,
+                                    IMPORT_SWITCHES& switches) = &record_default_translate_choice;
 };
 
 extern constinit RECORD_FILE_HOOKS record_file_hooks;

@@ -197,6 +197,32 @@ TEST_F(ImportTest, CancelGivesMinusOne)
     EXPECT_EQ(record_entry_count(), 0u);
 }
 
+bool cancel_translate(std::vector<FIELD_DESCRIPTOR>&, IMPORT_SWITCHES&)
+{
+    return false;
+}
+bool second_field_no_stripping(std::vector<FIELD_DESCRIPTOR>& table, IMPORT_SWITCHES& switches)
+{
+    table.at(1).import_field = true;
+    switches = IMPORT_SWITCHES{false, false, false, false};
+    return true;
+}
+
+TEST_F(ImportTest, TheTranslateHookChoosesWhenNoChoiceIsGiven)
+{
+    dir.write("t.txt", " a , b \n c , d \n");
+    free_memchunks();
+    EXPECT_EQ(read_edit_file(dir.file("t.txt"), data_file_type), 4) << "every field, stripped";
+    EXPECT_EQ(store_texts(), (std::vector<std::string>{"a", "b", "c", "d"}));
+    record_file_hooks.translate_database_file = &second_field_no_stripping;
+    free_memchunks();
+    EXPECT_EQ(read_edit_file(dir.file("t.txt"), data_file_type), 2);
+    EXPECT_EQ(store_texts(), (std::vector<std::string>{" b ", " d "}));
+    record_file_hooks.translate_database_file = &cancel_translate;
+    free_memchunks();
+    EXPECT_EQ(read_edit_file(dir.file("t.txt"), data_file_type), -1);
+}
+
 TEST_F(ImportTest, EmptyFile)
 {
     prompts.answer(Answer::Ok);
