@@ -41,8 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (result > 0 && static_cast<std::uint32_t>(result) != n)
         __builtin_trap();
     if (result > 0 && size > 1 && (data[0] | 0x20) == (lookup ? 'l' : 'd') &&
-        (data[1] == '\r' || data[1] == '\n') &&
-        ascii_records_unfit() == 0) {
+        (data[1] == '\r' || data[1] == '\n') && ascii_records_unfit() == 0) {
         const std::vector<std::string> before = records();
         const std::string name = record_file.sys_file_name;
         const std::string program = record_file.data_program_name;
