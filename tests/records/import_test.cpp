@@ -223,6 +223,31 @@ TEST_F(ImportTest, TheTranslateHookChoosesWhenNoChoiceIsGiven)
     EXPECT_EQ(read_edit_file(dir.file("t.txt"), data_file_type), -1);
 }
 
+TEST_F(ImportTest, OutOfMemoryStopsTheImport)
+{
+    std::string text;
+    DbaseImage d;
+    d.fields = {{"A", 10, 'C'}};
+    for (int i = 0; i < 5000; ++i) {
+        text += "value " + std::to_string(i) + "\n";
+        d.rows.push_back({{"value " + std::to_string(i)}});
+    }
+    dir.write("m.txt", text);
+    dir.write("m.dbf", d.bytes());
+    for (const char* name : {"m.txt", "m.dbf"}) {
+        free_memchunks();
+        record_store.allocations_left = 0;
+        prompts.answer(Answer::Ok);
+        EXPECT_EQ(read_edit_file(dir.file(name), data_file_type, preset_translate_choice({})), -1)
+            << name;
+        ASSERT_FALSE(prompts.boxes().empty());
+        EXPECT_EQ(prompts.boxes().back().text, "System out of memory!");
+        EXPECT_EQ(prompts.boxes().back().caption, "Memory Allocation");
+        EXPECT_FALSE(prompts.progress_is_open());
+        record_store.allocations_left = -1;
+    }
+}
+
 TEST_F(ImportTest, EmptyFile)
 {
     prompts.answer(Answer::Ok);

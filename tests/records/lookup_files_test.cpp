@@ -194,6 +194,30 @@ TEST_F(LookupFileTest, LookupFileOf50MegabytesIsNotTakenForDbase)
     EXPECT_EQ(record_file.sys_file_name, "HUGE");
 }
 
+// More records than one chunk holds, in each form, read with no memory
+// for a second chunk: the readers report it and answer -1.
+TEST_F(LookupFileTest, OutOfMemoryWhileReadingIsReported)
+{
+    for (int i = 0; i < 5000; ++i)
+        ASSERT_TRUE(add_record_entry("record " + std::to_string(i)));
+    record_file.sys_file_name = "MANY";
+    ASSERT_EQ(write_edit_file(dir.file("MANY.LKK"), lookup_file_type), 1);
+    ASSERT_EQ(write_edit_file(dir.file("MANY.DAT"), data_file_type), 1);
+    for (const auto& [name, type] :
+         {std::pair{"MANY.LKK", lookup_file_type}, std::pair{"MANY.DAT", data_file_type}}) {
+        free_memchunks();
+        record_store.allocations_left = 0;
+        prompts.answer(Answer::Ok);
+        EXPECT_EQ(read_edit_file(dir.file(name), type), -1) << name;
+        ASSERT_FALSE(prompts.boxes().empty());
+        EXPECT_EQ(prompts.boxes().back().text, "System out of memory!");
+        EXPECT_EQ(prompts.boxes().back().caption, "Memory Allocation");
+        EXPECT_FALSE(prompts.progress_is_open());
+        EXPECT_TRUE(store_is_sound());
+        record_store.allocations_left = -1;
+    }
+}
+
 TEST_F(LookupFileTest, CannotOpen)
 {
     prompts.answer(Answer::Ok);
