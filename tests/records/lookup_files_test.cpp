@@ -343,6 +343,15 @@ TEST_F(LookupFileTest, DataFileGoldenAndRoundTrip)
     EXPECT_EQ(record_file.data_program_name, "STOCK");
 }
 
+TEST_F(LookupFileTest, NamesWithLineBreaksKeepTheHeaderThreeLines)
+{
+    fill({"x"});
+    record_file.sys_file_name = "AB\rCD";
+    record_file.data_program_name = "P\nQ";
+    ASSERT_EQ(write_edit_file(dir.file("N.DAT"), data_file_type), 1);
+    EXPECT_EQ(dir.read("N.DAT"), "D\r\nAB\r\nP\r\nx\r\n");
+}
+
 TEST_F(LookupFileTest, LookupAsciiFormNamesTheFileCutToEight)
 {
     fill({"red", "green"});
