@@ -53,37 +53,56 @@ bool is_dbase_file(RecordInput& file)
     return true;
 }
 
-int read_dbase_record(RecordInput& file, char* buffer)
+namespace {
+
+// Finds the next live record: false at the end mark or the end of the file.
+bool skip_to_live_record(RecordInput& file)
 {
-    RECORD_IMPORT_STATE& S = record_import;
-    const std::uint64_t rest_of_record = S.dbase_record_length ? S.dbase_record_length - 1u : 0u;
+    const std::uint16_t length = record_import.dbase_record_length;
+    const std::uint64_t rest_of_record = length ? length - 1u : 0u;
     for (;;) {
         const int c = file.get();
         if (c < 0 || c == dbase_end_mark)
-            return 0;
+            return false;
         if (c == ' ')
-            break;
+            return true;
         if (c == '*')
             file.skip(rest_of_record);
     }
-    // The fields lie back to back in the file: straight from the input's
-    // buffer when the whole record is there, else field by field.
+}
+
+// The next live record's fields, back to back as in the file: where the
+// input's buffer holds the whole record, a pointer into it (valid until the
+// input is read again), else a copy in spare. Null at the end of the data.
+const std::uint8_t* next_live_record(RecordInput& file, std::vector<std::uint8_t>& spare)
+{
+    if (!skip_to_live_record(file))
+        return nullptr;
+    const std::size_t width = record_import.dbase_fields_width;
     std::size_t available = 0;
     const std::uint8_t* in = file.peek(available);
-    const std::size_t width = S.dbase_fields_width;
     if (available >= width) {
-        for (const FIELD_DESCRIPTOR& f : S.fd_table) {
-            std::memcpy(buffer + f.offset, in, f.field_length);
-            buffer[f.offset + f.field_length] = 0;
-            in += f.field_length;
-        }
         file.consume(width);
-        return 1;
+        return in;
     }
-    for (const FIELD_DESCRIPTOR& f : S.fd_table) {
-        if (file.read(buffer + f.offset, f.field_length) < f.field_length)
-            return 0;
+    spare.resize(width);
+    if (file.read(spare.data(), width) < width)
+        return nullptr;
+    return spare.data();
+}
+
+} // namespace
+
+int read_dbase_record(RecordInput& file, char* buffer)
+{
+    std::vector<std::uint8_t> spare;
+    const std::uint8_t* in = next_live_record(file, spare);
+    if (!in)
+        return 0;
+    for (const FIELD_DESCRIPTOR& f : record_import.fd_table) {
+        std::memcpy(buffer + f.offset, in, f.field_length);
         buffer[f.offset + f.field_length] = 0;
+        in += f.field_length;
     }
     return 1;
 }
@@ -91,7 +110,6 @@ int read_dbase_record(RecordInput& file, char* buffer)
 int read_dbase_file(RecordInput& file, const TranslateChoice& choose)
 {
     RECORD_IMPORT_STATE& S = record_import;
-    std::size_t buffer_size = 0;
     try {
         S.fd_table.clear();
         S.fd_table.reserve(S.field_count);
@@ -123,8 +141,8 @@ int read_dbase_file(RecordInput& file, const TranslateChoice& choose)
         f.field_name = import_field_name(std::string_view(
             reinterpret_cast<const char*>(d), strnlen(reinterpret_cast<const char*>(d), 11)));
         f.field_length = d[16];
-        f.offset = buffer_size;
-        buffer_size += std::size_t{f.field_length} + 1;
+        f.offset =
+            S.fd_table.empty() ? 0 : S.fd_table.back().offset + S.fd_table.back().field_length + 1;
         S.fd_table.push_back(std::move(f));
     }
     S.field_count = static_cast<std::uint16_t>(S.fd_table.size());
@@ -151,29 +169,34 @@ int read_dbase_file(RecordInput& file, const TranslateChoice& choose)
     ProgressScope progress(import_progress.caption, import_progress.label,
                            static_cast<long>(file.size()));
     ProgressPacer pacer(progress, file.size());
-    // Room for every field at its offset with its zero, whatever the
-    // header's record length claims.
-    std::vector<char> buffer;
+    // Each chosen field's place among the record's bytes.
+    struct Chosen {
+        std::size_t start;
+        std::size_t width;
+    };
+    std::vector<Chosen> chosen;
+    std::vector<std::uint8_t> spare;
     try {
-        buffer.assign(buffer_size + 1, 0);
+        std::size_t start = 0;
+        for (const FIELD_DESCRIPTOR& f : S.fd_table) {
+            if (f.import_field)
+                chosen.push_back({start, f.field_length});
+            start += f.field_length;
+        }
+        spare.reserve(S.dbase_fields_width);
     } catch (const std::bad_alloc&) {
         return memory_error();
     }
-    std::vector<const FIELD_DESCRIPTOR*> chosen;
-    for (const FIELD_DESCRIPTOR& f : S.fd_table)
-        if (f.import_field)
-            chosen.push_back(&f);
 
     int added = 0;
-    while (read_dbase_record(file, buffer.data())) {
-        for (const FIELD_DESCRIPTOR* f : chosen) {
-            const char* text = buffer.data() + f->offset;
+    while (const std::uint8_t* record = next_live_record(file, spare)) {
+        for (const Chosen& f : chosen) {
+            const char* text = reinterpret_cast<const char*>(record + f.start);
             // A zero byte ends a field's text, as binary padding does.
-            std::size_t length = 0;
-            while (length < f->field_length && text[length] != 0)
-                ++length;
-            const std::string_view field(text, length);
-            if (!add_record_entry(clean_field(field, switches))) {
+            const void* zero = std::memchr(text, 0, f.width);
+            const std::size_t length =
+                zero ? static_cast<std::size_t>(static_cast<const char*>(zero) - text) : f.width;
+            if (!add_record_entry(clean_field(std::string_view(text, length), switches))) {
                 free_tables();
                 report_out_of_memory();
                 return -1;

@@ -95,14 +95,9 @@ bool agree_to_cut(std::uint32_t unfit, bool ascii_form)
 
 } // namespace
 
-TranslateChoice default_translate_choice()
-{
-    return preset_translate_choice(IMPORT_OPTIONS{});
-}
-
 int read_edit_file(const std::string& file_name, int file_type)
 {
-    return read_edit_file(file_name, file_type, default_translate_choice());
+    return read_edit_file(file_name, file_type, record_file_hooks.translate_database_file);
 }
 
 int read_edit_file(const std::string& file_name, int file_type, const TranslateChoice& choose)
@@ -130,18 +125,26 @@ int read_edit_file(const std::string& file_name, int file_type, const TranslateC
         }
         file.seek(0);
     }
-    if (is_dbase_file(file)) {
-        record_file.sys_file_name = cut_file_name(base_file_name(file_name));
-        return read_dbase_file(file, choose);
-    }
-
-    file.seek(0);
     std::array<std::uint8_t, 5> head{};
     const std::size_t head_size = file.read(head.data(), head.size());
     const std::uint64_t S = head_size >= 4 ? read_be32(head.data()) : 0;
     const std::uint64_t F = file.size();
     const int at2 = head_size > 2 ? head[2] : -1;
     const int at4 = head_size > 4 ? head[4] : -1;
+
+    // A lookup system file of 50 MB or more starts with a byte that is also
+    // a dBase version (its size's top byte is 3, 4 or 5). One whose stated
+    // size is its length, or whose rest is padding, is that lookup file: a
+    // dBase header would need its date to spell the file's exact length.
+    bool sized_lookup_file = false;
+    if (lookup && at4 == lookup_kind_letter && S <= F && S >= lookup_header_size) {
+        file.seek(S);
+        sized_lookup_file = S == F || is_null_padded(file);
+    }
+    if (!sized_lookup_file && is_dbase_file(file)) {
+        record_file.sys_file_name = cut_file_name(base_file_name(file_name));
+        return read_dbase_file(file, choose);
+    }
     record_file.data_program_name.clear();
 
     file.seek(0);
@@ -153,7 +156,7 @@ int read_edit_file(const std::string& file_name, int file_type, const TranslateC
         return read_kovra_ascii_form(file, file_type);
 
     if (lookup && (letter_is(at4, 'R') || letter_is(at4, 'I') || letter_is(at4, 'S')) &&
-        at2 != '{' && S != F && S < F) {
+        at2 != '{' && S < F) {
         // A stated size past the file's end is a cut-short single file, not
         // a library: it goes to the readers below, which refuse it.
         file.seek(S);
@@ -182,14 +185,19 @@ int read_edit_file(const std::string& file_name, int file_type, const TranslateC
 
 int write_edit_file(const std::string& file_name, int file_type)
 {
-    const bool lookup = file_type == lookup_file_type;
+    const LookupSaveForm form = file_type == lookup_file_type
+                                    ? record_file_hooks.choose_lookup_save_form()
+                                    : LookupSaveForm::ascii_file;
+    return write_edit_file(file_name, file_type, form);
+}
+
+int write_edit_file(const std::string& file_name, int file_type, LookupSaveForm form)
+{
     const std::string base = base_file_name(file_name);
-    LookupSaveForm form = LookupSaveForm::ascii_file;
-    if (lookup) {
-        form = record_file_hooks.choose_lookup_save_form();
-        if (form == LookupSaveForm::cancelled)
-            return 0;
-    }
+    if (file_type != lookup_file_type)
+        form = LookupSaveForm::ascii_file;
+    if (form == LookupSaveForm::cancelled)
+        return 0;
     if (!can_create(file_name)) {
         warn_user("Cannot Save File.\nFile Creation Error!", "Save File");
         return 0;

@@ -9,6 +9,7 @@
 //   ...
 //   int w = write_edit_file(path, lookup_file_type);   // -1: "Error Saving ..."
 
+#include "records/record_file_state.h"
 #include "records/record_import.h"
 
 #include <string>
@@ -18,14 +19,10 @@ namespace kovra {
 // Reads the file into the record list store. The number of records read;
 // 0 when the file is not a valid file of the kind (the caller reports it);
 // -1 when an error was already reported or the user cancelled. A dBase or
-// text file goes through choose (the "Translate Database File" dialog);
-// without it, through the hooks' default choice.
+// text file's fields and switches are chosen through choose, or without it
+// through record_file_hooks.translate_database_file (the dialog).
 int read_edit_file(const std::string& file_name, int file_type, const TranslateChoice& choose);
 int read_edit_file(const std::string& file_name, int file_type);
-
-// The choice of fields and switches that the translate dialog starts from
-// when no dialog is wired: every field, the dialog's switches.
-TranslateChoice default_translate_choice();
 
 // Writes the store to file_name: a data file in the Kovra ASCII form, a
 // lookup file in the form chosen through choose_lookup_save_form. 1 when
@@ -34,5 +31,8 @@ TranslateChoice default_translate_choice();
 // that do not fit the form); -1 when a write fell short (the caller
 // reports it). The file is replaced only after a complete, checked write.
 int write_edit_file(const std::string& file_name, int file_type);
+// The same with the lookup file's form given (the command line's choice);
+// choose_lookup_save_form is not asked. A data file ignores form.
+int write_edit_file(const std::string& file_name, int file_type, LookupSaveForm form);
 
 } // namespace kovra

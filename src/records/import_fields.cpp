@@ -171,9 +171,22 @@ bool blank_line(std::string_view text)
 
 namespace {
 
+constexpr std::uint64_t repeated(char c)
+{
+    return 0x0101010101010101ULL * static_cast<std::uint8_t>(c);
+}
+
+// dBase fields are padded with blanks: whole words of them are skipped at a
+// time.
 std::string_view without_lead(std::string_view t, char c)
 {
+    const std::uint64_t run = repeated(c);
     std::size_t k = 0;
+    for (std::uint64_t v; k + 8 <= t.size(); k += 8) {
+        std::memcpy(&v, t.data() + k, 8);
+        if (v != run)
+            break;
+    }
     while (k < t.size() && t[k] == c)
         ++k;
     return t.substr(k);
@@ -181,7 +194,13 @@ std::string_view without_lead(std::string_view t, char c)
 
 std::string_view without_trail(std::string_view t)
 {
+    const std::uint64_t run = repeated(' ');
     std::size_t k = t.size();
+    for (std::uint64_t v; k >= 8; k -= 8) {
+        std::memcpy(&v, t.data() + k - 8, 8);
+        if (v != run)
+            break;
+    }
     while (k > 0 && t[k - 1] == ' ')
         --k;
     return t.substr(0, k);

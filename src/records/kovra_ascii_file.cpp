@@ -119,10 +119,12 @@ bool build_kovra_ascii_image(int file_type, const std::string& lookup_name, std:
         return false;
     }
     const bool data = file_type == data_file_type;
+    // A name line holds the name up to any line break in it, at most 8
+    // characters, so the header stays three lines.
+    const auto name_line = [](std::string_view name) { return cut_file_name(fitted(name)); };
     if (write_line(image, data ? "D" : "L") < 0 ||
-        write_line(image, cut_file_name(data ? record_file.sys_file_name : lookup_name)) < 0 ||
-        write_line(image, data ? cut_file_name(record_file.data_program_name) : std::string()) <
-            0 ||
+        write_line(image, name_line(data ? record_file.sys_file_name : lookup_name)) < 0 ||
+        write_line(image, data ? name_line(record_file.data_program_name) : std::string()) < 0 ||
         write_ascii_file(image, cut) < 0) {
         image.clear();
         image.shrink_to_fit();

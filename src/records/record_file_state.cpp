@@ -27,4 +27,11 @@ LookupSaveForm record_default_save_form()
     return LookupSaveForm::system_file;
 }
 
+bool record_default_translate_choice(std::vector<FIELD_DESCRIPTOR>& fd_table, IMPORT_SWITCHES&)
+{
+    for (FIELD_DESCRIPTOR& f : fd_table)
+        f.import_field = true;
+    return true;
+}
+
 } // namespace kovra

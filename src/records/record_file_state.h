@@ -3,9 +3,12 @@
 // editor: the kind of file, the names recorded inside it, and the places
 // where a file is handed to another module or the user is asked to choose.
 
+#include "records/record_import.h"
+
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kovra {
 
@@ -38,15 +41,22 @@ enum class LookupSaveForm { system_file, ascii_file, cancelled };
 
 // The answer until the dialog plugs in: the form the dialog starts with.
 LookupSaveForm record_default_save_form();
+bool record_default_translate_choice(std::vector<FIELD_DESCRIPTOR>& fd_table,
+                                     IMPORT_SWITCHES& switches);
 
-// Where the window plugs in its dialog (a library or an older-model lookup
+// Where the window plugs in its dialogs (a library or an older-model lookup
 // file goes through the readers' hand-over registry, common/hand_over.h). A
-// plain function pointer, set before any static initialiser runs;
+// plain function pointers, set before any static initialiser runs;
 // reset_record_file_state leaves it alone.
 struct RECORD_FILE_HOOKS {
     // "Save Lookup File Choice": the form of a lookup file to save. Until
     // the dialog plugs in, the form the dialog starts with.
     LookupSaveForm (*choose_lookup_save_form)() = &record_default_save_form;
+    // "Translate Database File": marks the fields to import and sets the
+    // switches; false is Cancel. Until the dialog plugs in, every field
+    // with the switches as they stand.
+    bool (*translate_database_file)(std::vector<FIELD_DESCRIPTOR>& fd_table,
+                                    IMPORT_SWITCHES& switches) = &record_default_translate_choice;
 };
 
 extern constinit RECORD_FILE_HOOKS record_file_hooks;

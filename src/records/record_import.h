@@ -45,7 +45,8 @@ struct IMPORT_SWITCHES {
 };
 
 // The dialog's part of an import: shown the field table, it marks the
-// chosen fields (import_field) and sets the switches. False is Cancel.
+// chosen fields (import_field) and sets the switches, which come in as the
+// dialog last left them. False is Cancel.
 using TranslateChoice =
     std::function<bool(std::vector<FIELD_DESCRIPTOR>& fd_table, IMPORT_SWITCHES& switches)>;
 

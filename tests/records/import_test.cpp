@@ -197,6 +197,57 @@ TEST_F(ImportTest, CancelGivesMinusOne)
     EXPECT_EQ(record_entry_count(), 0u);
 }
 
+bool cancel_translate(std::vector<FIELD_DESCRIPTOR>&, IMPORT_SWITCHES&)
+{
+    return false;
+}
+bool second_field_no_stripping(std::vector<FIELD_DESCRIPTOR>& table, IMPORT_SWITCHES& switches)
+{
+    table.at(1).import_field = true;
+    switches = IMPORT_SWITCHES{false, false, false, false};
+    return true;
+}
+
+TEST_F(ImportTest, TheTranslateHookChoosesWhenNoChoiceIsGiven)
+{
+    dir.write("t.txt", " a , b \n c , d \n");
+    free_memchunks();
+    EXPECT_EQ(read_edit_file(dir.file("t.txt"), data_file_type), 4) << "every field, stripped";
+    EXPECT_EQ(store_texts(), (std::vector<std::string>{"a", "b", "c", "d"}));
+    record_file_hooks.translate_database_file = &second_field_no_stripping;
+    free_memchunks();
+    EXPECT_EQ(read_edit_file(dir.file("t.txt"), data_file_type), 2);
+    EXPECT_EQ(store_texts(), (std::vector<std::string>{" b ", " d "}));
+    record_file_hooks.translate_database_file = &cancel_translate;
+    free_memchunks();
+    EXPECT_EQ(read_edit_file(dir.file("t.txt"), data_file_type), -1);
+}
+
+TEST_F(ImportTest, OutOfMemoryStopsTheImport)
+{
+    std::string text;
+    DbaseImage d;
+    d.fields = {{"A", 10, 'C'}};
+    for (int i = 0; i < 5000; ++i) {
+        text += "value " + std::to_string(i) + "\n";
+        d.rows.push_back({{"value " + std::to_string(i)}});
+    }
+    dir.write("m.txt", text);
+    dir.write("m.dbf", d.bytes());
+    for (const char* name : {"m.txt", "m.dbf"}) {
+        free_memchunks();
+        record_store.allocations_left = 0;
+        prompts.answer(Answer::Ok);
+        EXPECT_EQ(read_edit_file(dir.file(name), data_file_type, preset_translate_choice({})), -1)
+            << name;
+        ASSERT_FALSE(prompts.boxes().empty());
+        EXPECT_EQ(prompts.boxes().back().text, "System out of memory!");
+        EXPECT_EQ(prompts.boxes().back().caption, "Memory Allocation");
+        EXPECT_FALSE(prompts.progress_is_open());
+        record_store.allocations_left = -1;
+    }
+}
+
 TEST_F(ImportTest, EmptyFile)
 {
     prompts.answer(Answer::Ok);
@@ -352,37 +403,6 @@ TEST_F(ImportTest, DbaseFieldsWiderThanTheRecordLengthStayInTheBuffer)
     EXPECT_TRUE(store_is_sound());
 }
 
-// Answers every box with its first button and keeps count, for inputs
-// whose messages are not the point.
-class AnyPrompts : public Prompts {
-public:
-    AnyPrompts() : previous_(&kovra::prompts()) { set_prompts(this); }
-    ~AnyPrompts() override { set_prompts(previous_); }
-    Answer message_box(const std::string&, const std::string&, Icon, Buttons b) override
-    {
-        ++boxes;
-        // The first button, as a hurried user would press it.
-        switch (b) {
-        case Buttons::YesNo:
-        case Buttons::YesNoCancel:
-            return Answer::Yes;
-        case Buttons::RetryCancel:
-            return Answer::Retry;
-        default:
-            return Answer::Ok;
-        }
-    }
-    void beep() override {}
-    void progress_open(const std::string&, const std::string&, long) override { ++open; }
-    void progress_update(long) override {}
-    void progress_close() override { --open; }
-    int boxes = 0;
-    int open = 0;
-
-private:
-    Prompts* previous_;
-};
-
 TEST_F(ImportTest, EveryPrefixOfTheFixturesGivesAnAnswer)
 {
     const std::vector<std::uint8_t> dbf = stock().bytes();
@@ -402,6 +422,38 @@ TEST_F(ImportTest, EveryPrefixOfTheFixturesGivesAnAnswer)
         EXPECT_LE(record_entry_count(), 6u) << n;
         EXPECT_EQ(any.open, 0);
     }
+}
+
+TEST_F(ImportTest, RecordsAcrossTheInputBuffersEdgeReadWhole)
+{
+    // 61-byte rows over more than one 64 KiB read: some rows straddle it.
+    DbaseImage d;
+    d.fields = {{"A", 29, 'C'}, {"B", 31, 'C'}};
+    std::vector<std::string> want;
+    for (int i = 0; i < 3000; ++i) {
+        const std::string a = "a" + std::to_string(i), b = "b" + std::to_string(i * 7);
+        d.rows.push_back({{a, b}, i % 11 == 5});
+        if (i % 11 != 5) {
+            want.push_back(a);
+            want.push_back(b);
+        }
+    }
+    dir.write("big.dbf", d.bytes());
+    EXPECT_EQ(import_existing("big.dbf"), static_cast<int>(want.size()));
+    EXPECT_EQ(store_texts(), want);
+}
+
+TEST_F(ImportTest, LinesAcrossTheInputBuffersEdgeReadWhole)
+{
+    std::string many;
+    std::vector<std::string> want;
+    for (int i = 0; i < 20000; ++i) {
+        many += std::to_string(i) + ",v" + std::to_string(i % 97) + "\n";
+        want.push_back(std::to_string(i));
+        want.push_back("v" + std::to_string(i % 97));
+    }
+    EXPECT_EQ(import("many.txt", many), 40000);
+    EXPECT_EQ(store_texts(), want);
 }
 
 // ------------------------------------------------------------ shapelib

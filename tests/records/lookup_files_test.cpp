@@ -185,6 +185,44 @@ TEST_F(LookupFileTest, RecognitionRulesInOrder)
     EXPECT_EQ(record_file.data_program_name, "PROG");
 }
 
+TEST_F(LookupFileTest, LookupFileOf50MegabytesIsNotTakenForDbase)
+{
+    // 22 + 199,000 * 253 bytes: the size's top byte is 3, a dBase version.
+    const std::string text(250, 'm');
+    for (int i = 0; i < 199000; ++i)
+        ASSERT_TRUE(add_record_entry(text));
+    record_file.sys_file_name = "HUGE";
+    ASSERT_EQ(write_edit_file(dir.file("HUGE.LKK"), lookup_file_type), 1);
+    const std::vector<std::uint8_t> bytes = dir.read_bytes("HUGE.LKK");
+    ASSERT_EQ(bytes[0], 3);
+    EXPECT_EQ(open("HUGE.LKK"), 199000);
+    EXPECT_EQ(record_file.sys_file_name, "HUGE");
+}
+
+// More records than one chunk holds, in each form, read with no memory
+// for a second chunk: the readers report it and answer -1.
+TEST_F(LookupFileTest, OutOfMemoryWhileReadingIsReported)
+{
+    for (int i = 0; i < 5000; ++i)
+        ASSERT_TRUE(add_record_entry("record " + std::to_string(i)));
+    record_file.sys_file_name = "MANY";
+    ASSERT_EQ(write_edit_file(dir.file("MANY.LKK"), lookup_file_type), 1);
+    ASSERT_EQ(write_edit_file(dir.file("MANY.DAT"), data_file_type), 1);
+    for (const auto& [name, type] :
+         {std::pair{"MANY.LKK", lookup_file_type}, std::pair{"MANY.DAT", data_file_type}}) {
+        free_memchunks();
+        record_store.allocations_left = 0;
+        prompts.answer(Answer::Ok);
+        EXPECT_EQ(read_edit_file(dir.file(name), type), -1) << name;
+        ASSERT_FALSE(prompts.boxes().empty());
+        EXPECT_EQ(prompts.boxes().back().text, "System out of memory!");
+        EXPECT_EQ(prompts.boxes().back().caption, "Memory Allocation");
+        EXPECT_FALSE(prompts.progress_is_open());
+        EXPECT_TRUE(store_is_sound());
+        record_store.allocations_left = -1;
+    }
+}
+
 TEST_F(LookupFileTest, CannotOpen)
 {
     prompts.answer(Answer::Ok);
@@ -208,6 +246,23 @@ TEST_F(LookupFileTest, EveryPrefixOfTheFixtureGivesAnAnswer)
         }
         EXPECT_LE(record_entry_count(), 3u);
         EXPECT_TRUE(store_is_sound());
+    }
+}
+
+TEST_F(LookupFileTest, EveryPrefixOfTheTextFormGivesAnAnswer)
+{
+    const std::string data = "D\r\nCOUNTS\r\nSTOCK\r\n1234\r\n\r\nABC DEF\r\n";
+    AnyPrompts any;
+    for (std::size_t n = 0; n <= data.size(); ++n) {
+        dir.write("CUT.DAT", data.substr(0, n));
+        const int r = open("CUT.DAT", data_file_type);
+        EXPECT_GE(r, -1) << n;
+        EXPECT_LE(record_entry_count(), 3u) << n;
+        EXPECT_EQ(any.open, 0) << n;
+        // Once the header lines are whole, every line read is a record.
+        if (n >= 18) {
+            EXPECT_EQ(r, static_cast<int>(record_entry_count())) << n;
+        }
     }
 }
 
@@ -293,6 +348,15 @@ TEST_F(LookupFileTest, DataFileGoldenAndRoundTrip)
     EXPECT_EQ(record_file.data_program_name, "STOCK");
 }
 
+TEST_F(LookupFileTest, NamesWithLineBreaksKeepTheHeaderThreeLines)
+{
+    fill({"x"});
+    record_file.sys_file_name = "AB\rCD";
+    record_file.data_program_name = "P\nQ";
+    ASSERT_EQ(write_edit_file(dir.file("N.DAT"), data_file_type), 1);
+    EXPECT_EQ(dir.read("N.DAT"), "D\r\nAB\r\nP\r\nx\r\n");
+}
+
 TEST_F(LookupFileTest, LookupAsciiFormNamesTheFileCutToEight)
 {
     fill({"red", "green"});
@@ -303,6 +367,20 @@ TEST_F(LookupFileTest, LookupAsciiFormNamesTheFileCutToEight)
     EXPECT_EQ(open("colours-long.lkk"), 2);
     EXPECT_EQ(record_file.sys_file_name, "colours-");
     EXPECT_EQ(record_file.data_program_name, "");
+}
+
+TEST_F(LookupFileTest, FormGivenByTheCaller)
+{
+    fill(parts_records);
+    record_file.sys_file_name = "PARTS";
+    // The hook would cancel; the caller's form is used instead.
+    record_file_hooks.choose_lookup_save_form = &cancel_form;
+    ASSERT_EQ(write_edit_file(dir.file("PARTS.LKK"), lookup_file_type, LookupSaveForm::system_file),
+              1);
+    EXPECT_EQ(dir.read_bytes("PARTS.LKK"), parts_file);
+    ASSERT_EQ(write_edit_file(dir.file("PARTS.TXT"), lookup_file_type, LookupSaveForm::ascii_file),
+              1);
+    EXPECT_EQ(dir.read("PARTS.TXT"), "L\r\nPARTS\r\n\r\nabc\r\nhello world\r\n\r\n");
 }
 
 TEST_F(LookupFileTest, KovraAsciiHeaderLinesOfNineAreRefused)
@@ -326,6 +404,24 @@ TEST_F(LookupFileTest, LineEndsOfEveryKindReadTheSameRecords)
         EXPECT_EQ(open("E.DAT", data_file_type), 3) << body;
         EXPECT_EQ(store_texts(), want) << body;
     }
+}
+
+TEST_F(LookupFileTest, LineEndPairSplitByTheInputBuffersEdgeIsOneEnd)
+{
+    // The CR at offset 65,535, the last of the first 64 KiB read; its LF
+    // comes with the next read.
+    std::string file = "D\r\nN\r\nP\r\n";
+    for (int i = 0; i < 655; ++i)
+        file += std::string(98, 'y') + "\r\n";
+    file += std::string(26, 'z');
+    ASSERT_EQ(file.size(), 65535u);
+    file += "\r\nlast\r\n";
+    dir.write("EDGE.DAT", file);
+    EXPECT_EQ(open("EDGE.DAT", data_file_type), 657);
+    const std::vector<std::string> got = store_texts();
+    ASSERT_EQ(got.size(), 657u);
+    EXPECT_EQ(got[655], std::string(26, 'z'));
+    EXPECT_EQ(got[656], "last");
 }
 
 TEST_F(LookupFileTest, AnEndMarkAloneOnTheLastLineIsNoRecord)

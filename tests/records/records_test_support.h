@@ -2,6 +2,7 @@
 // Helpers of the record tests: the store's contents and its structural
 // rules checked from outside, and a fixture that starts from fresh state.
 
+#include "platform/prompts.h"
 #include "records/record_file_state.h"
 #include "records/record_import.h"
 #include "records/record_store.h"
@@ -78,6 +79,37 @@ inline ::testing::AssertionResult store_is_sound()
         return ::testing::AssertionFailure() << total << " records, kept " << s.record_total;
     return ::testing::AssertionSuccess();
 }
+
+// Answers every box with its first button and keeps count, for inputs
+// whose messages are not the point.
+class AnyPrompts : public Prompts {
+public:
+    AnyPrompts() : previous_(&kovra::prompts()) { set_prompts(this); }
+    ~AnyPrompts() override { set_prompts(previous_); }
+    Answer message_box(const std::string&, const std::string&, Icon, Buttons b) override
+    {
+        ++boxes;
+        // The first button, as a hurried user would press it.
+        switch (b) {
+        case Buttons::YesNo:
+        case Buttons::YesNoCancel:
+            return Answer::Yes;
+        case Buttons::RetryCancel:
+            return Answer::Retry;
+        default:
+            return Answer::Ok;
+        }
+    }
+    void beep() override {}
+    void progress_open(const std::string&, const std::string&, long) override { ++open; }
+    void progress_update(long) override {}
+    void progress_close() override { --open; }
+    int boxes = 0;
+    int open = 0;
+
+private:
+    Prompts* previous_;
+};
 
 class RecordsTest : public ::testing::Test {
 protected:
