@@ -96,7 +96,7 @@ TEST_F(LibraryTool, DamagedLibrariesGiveAnAnswer)
     Bytes bad_kind = test::program_file("ALPHA") + test::program_file("BETA");
     bad_kind[27 + 4] = 'Z';
     Bytes cut = test::program_file("ALPHA") + test::program_file("BETA");
-    cut.resize(cut.size() - 3);
+    cut.erase(cut.end() - 3, cut.end());
     struct Case {
         const char* name;
         Bytes bytes;
