@@ -150,6 +150,7 @@ void FieldDefinitionDialog::build()
         widgets_[index_of(c)] = e;
         auto* arrows = new SpinArrows(control_texts[index_of(c)].name, place);
         arrows_[index_of(c)] = arrows;
+        arrows->watch_wheel(e);
         connect(e, &QLineEdit::textEdited, this,
                 [this, c] { react([this, c] { fielddef_text_changed(view_, c); }); });
         connect(arrows, &SpinArrows::stepped, this, [this, c](bool up) {
