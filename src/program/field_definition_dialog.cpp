@@ -5,6 +5,7 @@
 #include "program/field_help.h"
 #include "program/lookup/qt_lookup_definition.h"
 #include "widgets/qt_center.h"
+#include "widgets/qt_dialog_buttons.h"
 #include "widgets/qt_lcd_preview.h"
 #include "widgets/qt_notation_edit.h"
 #include "widgets/qt_number_edit.h"
@@ -297,7 +298,6 @@ void FieldDefinitionDialog::build()
     buttons->addStretch();
     for (C c : {C::previous, C::next, C::done, C::cancel}) {
         auto* b = new QPushButton(control_texts[index_of(c)].label, this);
-        b->setAutoDefault(false);
         widgets_[index_of(c)] = b;
         buttons->addWidget(b);
     }
@@ -324,6 +324,8 @@ void FieldDefinitionDialog::build()
     // Tab and Shift+Tab walk the controls in this order.
     for (std::size_t i = 1; i < field_control_count; ++i)
         setTabOrder(widgets_[i - 1], widgets_[i]);
+    // No button is the default: Enter in a box presses nothing.
+    settle_default_button(this);
     adjustSize();
 }
 

@@ -99,6 +99,7 @@ GlobalDataDialog::GlobalDataDialog(QWidget* parent)
         connect(e, &QLineEdit::textChanged, this, [] { program.file_changed = true; });
     connect(warning_, &QCheckBox::clicked, this, [] { program.file_changed = true; });
     connect(group_, &QButtonGroup::idClicked, this, [] { program.file_changed = true; });
+    settle_default_button(this);
     adjustSize();
 }
 

@@ -10,6 +10,7 @@
 #include "program/programming_commands.h"
 #include "program/qt_field_list.h"
 #include "widgets/qt_center.h"
+#include "widgets/qt_dialog_buttons.h"
 #include "widgets/qt_notation_edit.h"
 #include "widgets/qt_number_edit.h"
 #include "widgets/qt_toolbar_images.h"
@@ -142,7 +143,6 @@ void ProgrammingWindow::build()
     alpha_->setObjectName("auto_alpha");
     global_ = new QPushButton("Global Data Options", this);
     global_->setObjectName("global_data_options");
-    global_->setAutoDefault(false);
     switches->addWidget(received_);
     switches->addWidget(append_);
     switches->addWidget(alpha_);
@@ -184,7 +184,6 @@ void ProgrammingWindow::build()
     auto button = [&](const char* text, const char* name, int id) {
         auto* b = new QPushButton(text, this);
         b->setObjectName(name);
-        b->setAutoDefault(false);
         connect(b, &QPushButton::clicked, this, [this, id] { command(id); });
         buttons->addWidget(b);
         return b;
@@ -193,6 +192,7 @@ void ProgrammingWindow::build()
     insert_ = button("Insert", "insert", cmd_insert_field);
     delete_ = button("Delete", "delete", cmd_delete_field);
     buttons->addStretch();
+    settle_default_button(this);
     resize(sizeHint().width(), 420);
 }
 

@@ -109,6 +109,7 @@ SetupDialog::SetupDialog(const SetupDialogSpec& desc, QWidget* parent)
     add_button_row(outer, {ok, cancel}, ButtonRowAlign::right);
 
     show_values(shown_values(spec_, setup));
+    settle_default_button(this);
     adjustSize();
 }
 

@@ -172,6 +172,7 @@ SpecialCharDialog::SpecialCharDialog(QWidget* parent) : QDialog(parent)
     list_->setMinimumSize(widest + 2 * list_->frameWidth() +
                               list_->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 4,
                           rows * std::max(1, list_->sizeHintForRow(0)) + 2 * list_->frameWidth());
+    settle_default_button(this);
     adjustSize();
 }
 

@@ -528,6 +528,41 @@ TEST_F(FieldEditorWindowTest, BarCodeTypesAreEditedAndStoredWithTheField)
     EXPECT_EQ(program.fields.at(1)->barcode_bit_values, BC_AUTO_ADVANCE | BC_CODE_39 | BC_CODE_11);
 }
 
+TEST_F(FieldEditorWindowTest, EnterInATextBoxPressesNoButton)
+{
+    ProgrammingWindow w;
+    w.show();
+    fields(w, 1);
+    edit(w, 0, [&](FieldDefinitionDialog* d) {
+        // "Bar Code Types..." and "Define" would open a dialog over this one:
+        // any that opens is noted and closed so that the run goes on.
+        QStringList opened;
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            QWidget* m = QApplication::activeModalWidget();
+            if (m && m != d) {
+                opened << m->objectName();
+                m->close();
+            }
+        });
+        watch.start(5);
+        int edits = 0;
+        for (QLineEdit* e : d->findChildren<QLineEdit*>()) {
+            if (!e->isEnabled() || !e->isVisible())
+                continue;
+            ++edits;
+            QTest::keyClick(e, Qt::Key_Return);
+            QTest::keyClick(e, Qt::Key_Enter);
+            QApplication::processEvents();
+        }
+        watch.stop();
+        EXPECT_GT(edits, 5);
+        EXPECT_TRUE(opened.isEmpty()) << opened.join(' ').toStdString();
+        EXPECT_TRUE(d->isVisible());
+        test::click(d->control(C::cancel));
+    });
+}
+
 TEST_F(FieldEditorWindowTest, TheInformationPanelFollowsTheFocus)
 {
     ProgrammingWindow w;

@@ -114,7 +114,6 @@ LookupFileDialog::LookupFileDialog(PROGRAM_STATE& prog, QWidget* parent)
     auto* file_layout = new QFormLayout(file);
     filename_button_ = new QPushButton("Lookup Filename:", file);
     filename_button_->setObjectName("lookup_filename");
-    filename_button_->setAutoDefault(false);
     file_name_ = new QLineEdit(file);
     file_name_->setObjectName("file_name");
     file_name_->setMaxLength(static_cast<int>(lookup_file_name_max_length));
@@ -166,7 +165,7 @@ LookupFileDialog::LookupFileDialog(PROGRAM_STATE& prog, QWidget* parent)
         notation_->attach(message_, static_cast<int>(lookup_message_max_length));
     layout->addWidget(error.box);
 
-    const auto [ok, cancel] = make_ok_cancel_buttons(this, CancelAutoDefault::off);
+    const auto [ok, cancel] = make_ok_cancel_buttons(this);
     add_button_row(layout, {ok, cancel});
 
     connect(filename_button_, &QPushButton::clicked, this, [this] { choose_file(); });
@@ -203,6 +202,7 @@ LookupFileDialog::LookupFileDialog(PROGRAM_STATE& prog, QWidget* parent)
     }
     update_error_preview();
     st.init_lfile = false;
+    settle_default_button(this);
     adjustSize();
 }
 

@@ -105,10 +105,8 @@ LookupTableDialog::LookupTableDialog(QWidget* parent) : QDialog(parent)
     insert_->setObjectName("insert");
     delete_ = new QPushButton("Delete", table);
     delete_->setObjectName("delete");
-    for (QPushButton* b : {add_, insert_, delete_}) {
-        b->setAutoDefault(false);
+    for (QPushButton* b : {add_, insert_, delete_})
         buttons->addWidget(b);
-    }
     buttons->addStretch();
     table_layout->addLayout(buttons);
     layout->addWidget(table);
@@ -119,7 +117,7 @@ LookupTableDialog::LookupTableDialog(QWidget* parent) : QDialog(parent)
     message_field_ = notation_->attach(message_, static_cast<int>(lookup_message_max_length));
     layout->addWidget(error.box);
 
-    const auto [ok, cancel] = make_ok_cancel_buttons(this, CancelAutoDefault::off);
+    const auto [ok, cancel] = make_ok_cancel_buttons(this);
     add_button_row(layout, {ok, cancel});
 
     connect(accept_, &QCheckBox::toggled, this, [this] { mark_changed(); });
@@ -180,6 +178,7 @@ LookupTableDialog::LookupTableDialog(QWidget* parent) : QDialog(parent)
     end_edit();
     update_error_preview();
     st.init_table = false;
+    settle_default_button(this);
     adjustSize();
 }
 
