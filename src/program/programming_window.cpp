@@ -9,6 +9,7 @@
 #include "program/program_model.h"
 #include "program/programming_commands.h"
 #include "program/qt_field_list.h"
+#include "widgets/document_flow.h"
 #include "widgets/qt_center.h"
 #include "widgets/qt_dialog_buttons.h"
 #include "widgets/qt_notation_edit.h"
@@ -48,6 +49,22 @@ QString q(const std::string& s)
 ProgrammingWindow::ProgrammingWindow(QWidget* parent) : QDialog(parent)
 {
     setObjectName("PROGRAMMINGPROC");
+    flow_ = std::make_unique<DocumentFlow>(DocumentActions{
+        .is_changed = [] { return program.file_changed; },
+        .save = [this] { return save_program(); },
+        .clear =
+            [this] {
+                if (!programming_new())
+                    return false;
+                show_program();
+                return true;
+            },
+        .load =
+            [this] {
+                load_program(std::string());
+                return true;
+            },
+    });
     build();
     programming_window_opened();
     show_program();
@@ -55,7 +72,7 @@ ProgrammingWindow::ProgrammingWindow(QWidget* parent) : QDialog(parent)
     // file dialog, as soon as the window runs.
     const std::string startup = take_startup_program_file();
     if (!startup.empty())
-        QTimer::singleShot(0, this, [this, startup] { open_program(startup); });
+        QTimer::singleShot(0, this, [this, startup] { load_program(startup); });
 }
 
 ProgrammingWindow::~ProgrammingWindow() = default;
@@ -200,17 +217,14 @@ void ProgrammingWindow::command(int id)
 {
     switch (id) {
     case cmd_file_new:
-        if (programming_new())
-            show_program();
+        flow_->new_document();
         break;
     case cmd_file_open:
-        open_program(std::string());
+        flow_->open_document();
         break;
-    case cmd_file_save: {
-        programming_save(title_, boxes());
-        setWindowTitle(q(title_));
+    case cmd_file_save:
+        flow_->save_document();
         break;
-    }
     case cmd_exit:
         exit_window();
         break;
@@ -301,13 +315,8 @@ ProgramBoxes ProgrammingWindow::boxes() const
             eof_delay_->text().toStdString()};
 }
 
-void ProgrammingWindow::open_program(const std::string& startup_file)
+void ProgrammingWindow::load_program(const std::string& startup_file)
 {
-    // Opening replaces the program: unsaved work is not dropped unasked.
-    if (startup_file.empty() && !ask_to_keep_changes(title_, boxes())) {
-        setWindowTitle(q(title_));
-        return;
-    }
     loading_file = true;
     const OpenOutcome o = programming_open(startup_file);
     loading_file = false;
@@ -318,13 +327,22 @@ void ProgrammingWindow::open_program(const std::string& startup_file)
         show_program();
 }
 
+bool ProgrammingWindow::save_program()
+{
+    const bool saved = programming_save(title_, boxes());
+    // A name accepted by the dialog is the title even when the save is
+    // then refused.
+    setWindowTitle(q(title_));
+    return saved;
+}
+
 void ProgrammingWindow::exit_window()
 {
-    if (!programming_exit(title_, boxes())) {
-        setWindowTitle(q(title_));
-        return;
-    }
-    QDialog::done(0);
+    // A save that was refused or abandoned keeps the window: closing it
+    // would leave the work to be emptied by the next opening, after the
+    // user asked for it to be kept.
+    if (flow_->exit_document())
+        QDialog::done(0);
 }
 
 void ProgrammingWindow::reject()
