@@ -20,6 +20,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -83,14 +84,21 @@ void ProgrammingWindow::build()
 
     menu_ = new QMenuBar(this);
     QMenu* file = menu_->addMenu("&File");
-    auto add_command = [this](QMenu* m, const char* text, int id) {
+    auto add_command = [this](QMenu* m, const char* text, int id,
+                              const QKeySequence& key = QKeySequence()) {
         QAction* a = m->addAction(text);
         a->setData(id);
+        a->setShortcut(key);
+        // The menu bar of a dialog is no main window's: the keys work
+        // wherever the focus is in this window.
+        a->setShortcutContext(Qt::WindowShortcut);
+        addAction(a);
         connect(a, &QAction::triggered, this, [this, id] { command(id); });
     };
-    add_command(file, "New", cmd_file_new);
-    add_command(file, "Open", cmd_file_open);
-    add_command(file, "Save", cmd_file_save);
+    // The keys every document window takes.
+    add_command(file, "New", cmd_file_new, QKeySequence(Qt::CTRL | Qt::Key_N));
+    add_command(file, "Open", cmd_file_open, QKeySequence(Qt::CTRL | Qt::Key_O));
+    add_command(file, "Save", cmd_file_save, QKeySequence(Qt::CTRL | Qt::Key_S));
     file->addSeparator();
     add_command(file, "Exit", cmd_exit);
     root->setMenuBar(menu_);

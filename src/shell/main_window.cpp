@@ -35,6 +35,7 @@ QString q(const std::string& s)
 MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
 {
     setObjectName("MAINPROC");
+    install_manual_key();
     setWindowTitle(q(default_main_title()));
     build_menu();
     build_toolbar();

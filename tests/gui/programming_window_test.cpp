@@ -312,6 +312,28 @@ TEST_F(ProgrammingWindowTest, NewStaysWhenTheSaveOfTheChangesIsRefused)
     EXPECT_TRUE(program.file_changed);
 }
 
+TEST_F(ProgrammingWindowTest, CtrlNCtrlOAndCtrlSRunNewOpenAndSave)
+{
+    ProgrammingWindow w;
+    w.show();
+    QApplication::setActiveWindow(&w);
+    show_fields(w, 1);
+
+    prompts.answer(Answer::No);
+    QTest::keyClick(w.sof_text(), Qt::Key_N, Qt::ControlModifier);
+    ASSERT_EQ(prompts.boxes().size(), 1u);
+    EXPECT_EQ(prompts.boxes()[0].text, "Create a new program file?");
+
+    dialogs.answer(dir.file("KEYS"));
+    QTest::keyClick(w.field_list(), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_TRUE(dir.exists("KEYS.pgk"));
+
+    dialogs.answer(std::nullopt);
+    QTest::keyClick(w.sof_delay(), Qt::Key_O, Qt::ControlModifier);
+    ASSERT_EQ(dialogs.requests().size(), 2u);
+    EXPECT_EQ(dialogs.requests()[1].title, "Open");
+}
+
 TEST_F(ProgrammingWindowTest, SaveRefusesANameWithNothingBeforeTheExtension)
 {
     ProgrammingWindow w;
