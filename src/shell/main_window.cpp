@@ -12,8 +12,11 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QMenuBar>
+#include <QStyle>
 #include <QTimer>
 #include <QToolBar>
+
+#include <algorithm>
 
 namespace kovra {
 
@@ -30,6 +33,22 @@ QString q(const std::string& s)
     return QString::fromStdString(s);
 }
 
+// The width at which the bar shows every entry: the bar lays its entries
+// out for its own width, so it is measured once as wide as no screen is.
+int menu_bar_full_width(QMenuBar* bar)
+{
+    const QSize was = bar->size();
+    bar->resize(10000, bar->sizeHint().height());
+    int right = 0;
+    for (QAction* a : bar->actions())
+        if (a->isVisible())
+            right = std::max(right, bar->actionGeometry(a).right() + 1);
+    bar->resize(was);
+    const int margin = bar->style()->pixelMetric(QStyle::PM_MenuBarHMargin, nullptr, bar) +
+                       bar->style()->pixelMetric(QStyle::PM_MenuBarPanelWidth, nullptr, bar);
+    return right + margin;
+}
+
 } // namespace
 
 MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
@@ -39,7 +58,12 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     setWindowTitle(q(default_main_title()));
     build_menu();
     build_toolbar();
-    resize(437, 80);
+    // Narrower than its menu bar the window would hide the last menus
+    // (Help among them) behind the bar's extension button.
+    ensurePolished();
+    const int least = std::max(minimumSizeHint().width(), menu_bar_full_width(menuBar()));
+    setMinimumWidth(least);
+    resize(std::max(437, least), 80);
 }
 
 MainWindow::~MainWindow() = default;
@@ -177,7 +201,8 @@ void read_mainwindow_size(QWidget* window)
     // reads as 0), as the window would be anyway once shown; centring then
     // works with the size the window really gets.
     window->ensurePolished();
-    window->resize(QSize(s.cx, s.cy).expandedTo(window->minimumSizeHint()));
+    window->resize(
+        QSize(s.cx, s.cy).expandedTo(window->minimumSizeHint()).expandedTo(window->minimumSize()));
     window->move(corner);
 }
 

@@ -33,7 +33,8 @@ TEST(MainWindowGui, TitleSizeMenuAndToolbar)
     register_all_commands();
     MainWindow w;
     EXPECT_EQ(w.windowTitle().toStdString(), "Kovra Programmer V1.17 (Default)");
-    EXPECT_EQ(w.size(), QSize(437, 80));
+    EXPECT_EQ(w.height(), 80);
+    EXPECT_GE(w.width(), 437);
 
     QStringList top;
     for (QAction* a : w.menuBar()->actions())
@@ -158,7 +159,7 @@ TEST(MainWindowGui, RememberedSizeTooSmallGivesTheSmallestWindowCentred)
     };
     MainWindow tiny;
     start("[MAIN_WINDOW]\nCX=junk\nCY=0\n", tiny);
-    const QSize least = tiny.minimumSizeHint();
+    const QSize least = tiny.minimumSizeHint().expandedTo(tiny.minimumSize());
     EXPECT_GT(least.width(), 0);
     EXPECT_EQ(tiny.size(), least);
 
@@ -168,6 +169,44 @@ TEST(MainWindowGui, RememberedSizeTooSmallGivesTheSmallestWindowCentred)
           exact);
     EXPECT_EQ(exact.size(), least);
     EXPECT_EQ(tiny.pos(), exact.pos()) << "not centred at its real size";
+}
+
+// Whether every top-level entry of the menu bar is on show (none behind the
+// bar's extension button).
+void expect_every_menu_visible(MainWindow& w, const char* when)
+{
+    QMenuBar* bar = w.menuBar();
+    for (QAction* a : bar->actions()) {
+        const QRect r = bar->actionGeometry(a);
+        EXPECT_TRUE(r.isValid() && bar->rect().contains(r))
+            << when << ": " << a->text().toStdString();
+    }
+    for (QToolButton* b : bar->findChildren<QToolButton*>())
+        EXPECT_FALSE(b->isVisible()) << when << ": the extension button is shown";
+}
+
+TEST(MainWindowGui, EveryMenuIsVisibleAtFirstStartAndAtTheSmallestWidth)
+{
+    test::FreshSettings fresh;
+    register_all_commands();
+    MainWindow first;
+    read_mainwindow_size(&first);
+    first.show();
+    QApplication::processEvents();
+    expect_every_menu_visible(first, "first start");
+    EXPECT_GE(first.width(), 437);
+
+    // Made as narrow as it goes, the window still shows every menu.
+    first.resize(100, first.height());
+    QApplication::processEvents();
+    expect_every_menu_visible(first, "narrowest");
+
+    // A remembered size that is wider still is kept.
+    const int wide = first.minimumWidth() + 150;
+    fresh.set_ini_text("[MAIN_WINDOW]\nCX=" + std::to_string(wide) + "\nCY=120\n");
+    MainWindow remembered;
+    read_mainwindow_size(&remembered);
+    EXPECT_EQ(remembered.size(), QSize(wide, 120));
 }
 
 // The usable height is that of a full-screen window's client area (the work
