@@ -46,10 +46,10 @@ bool fits_file_name(QChar c)
     return u >= 32 && u <= 126 && u != u',' && u != u'?' && u != u'/';
 }
 
-QString file_name_text(QString s)
+QString file_name_characters(QString s)
 {
     s.removeIf([](QChar c) { return !fits_file_name(c); });
-    return s.left(static_cast<qsizetype>(lookup_file_name_max_length));
+    return s;
 }
 
 std::string text_of(const QLineEdit* e)
@@ -116,16 +116,13 @@ LookupFileDialog::LookupFileDialog(PROGRAM_STATE& prog, QWidget* parent)
     filename_button_->setObjectName("lookup_filename");
     file_name_ = new QLineEdit(file);
     file_name_->setObjectName("file_name");
-    file_name_->setMaxLength(static_cast<int>(lookup_file_name_max_length));
+    // No maximum length on the box itself: it would cut a pasted name
+    // without a sound. The typed characters are judged in eventFilter,
+    // anything else (a paste) here.
     file_name_->setMinimumWidth(file_name_->fontMetrics().horizontalAdvance(QString(12, u'M')));
     file_name_->installEventFilter(this);
-    connect(file_name_, &QLineEdit::textEdited, this, [this](const QString& t) {
-        const QString kept = file_name_text(t);
-        if (kept != t) {
-            prompts().beep();
-            file_name_->setText(kept);
-        }
-    });
+    connect(file_name_, &QLineEdit::textEdited, this,
+            [this](const QString& t) { show_file_name(t); });
     file_layout->addRow(filename_button_, file_name_);
     fields_per_record_ = number(file, "fields_per_record");
     compare_field_ = number(file, "compare_field");
@@ -259,7 +256,26 @@ void LookupFileDialog::choose_file()
     const std::size_t dot = name.rfind('.');
     if (dot != std::string::npos)
         name.resize(dot);
-    file_name_->setText(file_name_text(QString::fromLocal8Bit(name.c_str())));
+    show_file_name(QString::fromLocal8Bit(name.c_str()));
+}
+
+void LookupFileDialog::show_file_name(const QString& wanted)
+{
+    const QString usable = file_name_characters(wanted);
+    const auto most = static_cast<qsizetype>(lookup_file_name_max_length);
+    if (usable == wanted && usable.size() <= most) {
+        if (file_name_->text() != wanted)
+            file_name_->setText(wanted);
+        return;
+    }
+    prompts().beep();
+    file_name_->setText(usable.left(most));
+    // The terminal looks for the cut name: shown selected, it is the name
+    // the user sees and may type over.
+    if (usable.size() > most) {
+        file_name_->setFocus(Qt::OtherFocusReason);
+        file_name_->selectAll();
+    }
 }
 
 void LookupFileDialog::update_error_preview()
@@ -280,7 +296,10 @@ bool LookupFileDialog::eventFilter(QObject* watched, QEvent* event)
         if (text.size() == 1 && text[0].unicode() >= 32 && text[0].unicode() != 127) {
             const bool taken = is_number_box(watched)
                                    ? number_box_accepts(static_cast<char32_t>(text[0].unicode()))
-                                   : fits_file_name(text[0]);
+                                   : fits_file_name(text[0]) &&
+                                         (file_name_->hasSelectedText() ||
+                                          static_cast<std::size_t>(file_name_->text().size()) <
+                                              lookup_file_name_max_length);
             if (!taken) {
                 prompts().beep();
                 return true;
