@@ -370,14 +370,33 @@ void LookupTableDialog::move_down(int box, bool append_at_end)
     show_from(st.lookup_index_base + 1, box);
 }
 
-void LookupTableDialog::after_table_change()
+void LookupTableDialog::after_table_change(int focus_box)
 {
     LOOKUP_DIALOG_STATE& st = lookup_dialogs;
     st.lookup_entry_total = lookup_table_entry_count(st.build_string);
     redisplay();
     update_scroll_range();
     mark_changed();
+    if (focus_box < 0) {
+        end_edit();
+        return;
+    }
+    // The focus stays in the entry list: left on the pressed button, it
+    // would pass to the Error Message box once the button is disabled,
+    // with the message selected for the next key to replace. It goes to
+    // the box of the same place, or the last entry above it; with no entry
+    // left, to "Add".
+    int box = std::min(focus_box, entry_boxes - 1);
+    while (box >= 0 && !entries_[static_cast<std::size_t>(box)]->isEnabled())
+        --box;
+    if (box < 0) {
+        add_->setFocus(Qt::OtherFocusReason);
+        end_edit();
+        return;
+    }
+    entries_[static_cast<std::size_t>(box)]->setFocus(Qt::OtherFocusReason);
     end_edit();
+    begin_edit(box);
 }
 
 void LookupTableDialog::add_entry()
@@ -395,7 +414,7 @@ void LookupTableDialog::insert_entry()
         return;
     if (insert_lookup_table_entry(st.build_string,
                                   {st.current_entry_string_ptr, st.end_entry_string_ptr}))
-        after_table_change();
+        after_table_change(current_box_);
 }
 
 void LookupTableDialog::delete_entry()
@@ -406,7 +425,7 @@ void LookupTableDialog::delete_entry()
         return;
     if (delete_lookup_table_entry(st.build_string,
                                   {st.current_entry_string_ptr, st.end_entry_string_ptr}))
-        after_table_change();
+        after_table_change(current_box_);
 }
 
 void LookupTableDialog::update_error_preview()
