@@ -13,6 +13,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -21,6 +22,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace kovra {
 
@@ -223,11 +226,18 @@ void FieldDefinitionDialog::build()
     info_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     info_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     info_->setWordWrap(false);
-    // Room for the longest help text (Default Data: twelve lines) so that
-    // the dialog does not change its size as the focus moves.
-    info_->setMinimumSize(
-        info_->fontMetrics().horizontalAdvance("Keep a running total of this field ") + 16,
-        info_->fontMetrics().lineSpacing() * 13 + 8);
+    // Room for the largest help text, measured from the texts themselves,
+    // so that no line is cut and the dialog keeps its size as the focus
+    // moves.
+    {
+        QSize room;
+        for (std::size_t i = 0; i < field_control_count; ++i)
+            for (bool stamp : {false, true})
+                room = room.expandedTo(info_->fontMetrics().size(
+                    0, panel_text(field_help_text(static_cast<C>(i), stamp))));
+        const int frame = 2 * info_->frameWidth() + 2 * info_->margin();
+        info_->setMinimumSize(room + QSize(frame + 16, frame + 8));
+    }
     middle->addWidget(info_, 1);
 
     // Texts.
@@ -258,6 +268,21 @@ void FieldDefinitionDialog::build()
         notation_->attach(e, field_control_max_length(c), {.upper_case = upper});
         return e;
     };
+    // The label column as wide as its widest label, the prompt box's label
+    // of every input type included, so that the boxes stay in place when
+    // that label changes.
+    {
+        int widest = 0;
+        const QFontMetrics metrics(font());
+        for (std::uint8_t type :
+             {INPUT_DATA, INPUT_STAMP, INPUT_YES_NO, INPUT_EXHIBIT, INPUT_NO_EDIT})
+            widest = std::max(
+                widest, metrics.horizontalAdvance(QString::fromStdString(prompt_label_for(type))));
+        for (C c :
+             {C::display_pattern, C::input_mask, C::default_data, C::lookup, C::prefix, C::suffix})
+            widest = std::max(widest, metrics.horizontalAdvance(control_texts[index_of(c)].label));
+        texts->setColumnMinimumWidth(0, widest + 4);
+    }
     row = 0;
     for (C c : {C::prompt, C::display_pattern, C::input_mask, C::default_data}) {
         auto* label = new QLabel(control_texts[index_of(c)].label, this);
