@@ -9,6 +9,7 @@
 #include "widgets/qt_lcd_preview.h"
 #include "widgets/qt_notation_edit.h"
 #include "widgets/qt_number_edit.h"
+#include "widgets/qt_text.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -77,7 +78,7 @@ const std::array<ControlText, field_control_count> control_texts = {{
 
 QString panel_text(const std::string& help)
 {
-    QString s = QString::fromStdString(help);
+    QString s = utf8_to_qstring(help);
     s.replace('\r', '\n');
     return s;
 }
@@ -184,7 +185,7 @@ void FieldDefinitionDialog::build()
     auto make_list = [this, lists, ll](C c, const auto& entries, int r) {
         auto* box = new QComboBox(lists);
         for (const std::string& e : entries)
-            box->addItem(QString::fromStdString(e));
+            box->addItem(utf8_to_qstring(e));
         widgets_[index_of(c)] = box;
         ll->addWidget(new QLabel(control_texts[index_of(c)].label, lists), r, 0);
         ll->addWidget(box, r, 1);
@@ -256,7 +257,7 @@ void FieldDefinitionDialog::build()
                           bool found = false;
                           const C c = control_of(f.widget(), found);
                           if (found)
-                              view_[c].text = field_text_to_bytes(f.notation());
+                              view_[c].text = qstring_to_stored(f.notation());
                       },
                   .on_focus_in = {},
               });
@@ -276,8 +277,8 @@ void FieldDefinitionDialog::build()
         const QFontMetrics metrics(font());
         for (std::uint8_t type :
              {INPUT_DATA, INPUT_STAMP, INPUT_YES_NO, INPUT_EXHIBIT, INPUT_NO_EDIT})
-            widest = std::max(
-                widest, metrics.horizontalAdvance(QString::fromStdString(prompt_label_for(type))));
+            widest = std::max(widest,
+                              metrics.horizontalAdvance(utf8_to_qstring(prompt_label_for(type))));
         for (C c :
              {C::display_pattern, C::input_mask, C::default_data, C::lookup, C::prefix, C::suffix})
             widest = std::max(widest, metrics.horizontalAdvance(control_texts[index_of(c)].label));
@@ -358,8 +359,8 @@ void FieldDefinitionDialog::push_view()
 {
     filling_ = true;
     NotationGroup::Quiet quiet(*notation_);
-    setWindowTitle(QString::fromStdString(view_.title));
-    prompt_label_->setText(QString::fromStdString(view_.prompt_label));
+    setWindowTitle(utf8_to_qstring(view_.title));
+    prompt_label_->setText(utf8_to_qstring(view_.prompt_label));
     for (std::size_t i = 0; i < field_control_count; ++i) {
         const C c = static_cast<C>(i);
         const FieldControlState& s = view_.controls[i];
@@ -373,13 +374,13 @@ void FieldDefinitionDialog::push_view()
             static_cast<QComboBox*>(w)->setCurrentIndex(s.index);
         } else if (is_text_box(c)) {
             // Only what differs, so that typing keeps its caret and undo.
-            const QString text = bytes_to_field_text(s.text);
+            const QString text = stored_to_qstring(s.text);
             NotationField* f = notation_->field(w);
             if (f && f->notation() != text)
                 f->set_notation(text);
         } else if (is_number_box(c)) {
             auto* e = static_cast<QLineEdit*>(w);
-            const QString text = QString::fromStdString(s.text);
+            const QString text = utf8_to_qstring(s.text); // digits
             if (e->text() != text)
                 e->setText(text);
         }
@@ -400,9 +401,9 @@ void FieldDefinitionDialog::pull_view()
         else if (is_drop_down(c))
             s.index = static_cast<QComboBox*>(w)->currentIndex();
         else if (is_text_box(c))
-            s.text = field_text_to_bytes(notation_->field(w)->notation());
+            s.text = qstring_to_stored(notation_->field(w)->notation());
         else if (is_number_box(c))
-            s.text = static_cast<QLineEdit*>(w)->text().toStdString();
+            s.text = qstring_to_utf8(static_cast<QLineEdit*>(w)->text());
     }
 }
 

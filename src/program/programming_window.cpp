@@ -14,6 +14,7 @@
 #include "widgets/qt_dialog_buttons.h"
 #include "widgets/qt_notation_edit.h"
 #include "widgets/qt_number_edit.h"
+#include "widgets/qt_text.h"
 #include "widgets/qt_toolbar_images.h"
 
 #include <QCheckBox>
@@ -39,11 +40,6 @@ constexpr int cmd_global_data_options = 120;
 constexpr int cmd_edit_field = 122;
 constexpr int cmd_insert_field = 123;
 constexpr int cmd_delete_field = 124;
-
-QString q(const std::string& s)
-{
-    return QString::fromStdString(s);
-}
 
 } // namespace
 
@@ -111,7 +107,7 @@ void ProgrammingWindow::build()
         QAction* a = toolbar_->addAction(QIcon(document_toolbar_image(b.image)), QString());
         const int id = b.command;
         a->setData(id);
-        a->setToolTip(q(toolbar_tooltip(id)));
+        a->setToolTip(utf8_to_qstring(toolbar_tooltip(id)));
         connect(a, &QAction::triggered, this, [this, id] { command(id); });
     }
     root->addWidget(toolbar_);
@@ -302,7 +298,7 @@ void ProgrammingWindow::show_program()
         NotationGroup::Quiet quiet(*notation_);
         const PROGRAM_HEADER& h = program.program_header;
         title_ = programming_title(program_name(h));
-        setWindowTitle(q(title_));
+        setWindowTitle(stored_to_qstring(title_));
         sof_field_->set_stored(h.sof_text_handle);
         eof_field_->set_stored(h.eof_text_handle);
         sof_delay_->setText(QString::number(h.sof_delay));
@@ -318,9 +314,8 @@ void ProgrammingWindow::show_program()
 
 ProgramBoxes ProgrammingWindow::boxes() const
 {
-    return {field_text_to_bytes(sof_field_->notation()),
-            field_text_to_bytes(eof_field_->notation()), sof_delay_->text().toStdString(),
-            eof_delay_->text().toStdString()};
+    return {qstring_to_stored(sof_field_->notation()), qstring_to_stored(eof_field_->notation()),
+            qstring_to_utf8(sof_delay_->text()), qstring_to_utf8(eof_delay_->text())};
 }
 
 void ProgrammingWindow::load_program(const std::string& startup_file)
@@ -340,7 +335,7 @@ bool ProgrammingWindow::save_program()
     const bool saved = programming_save(title_, boxes());
     // A name accepted by the dialog is the title even when the save is
     // then refused.
-    setWindowTitle(q(title_));
+    setWindowTitle(stored_to_qstring(title_));
     return saved;
 }
 

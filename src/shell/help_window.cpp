@@ -2,6 +2,7 @@
 
 #include "common/app_name.h"
 #include "common/shell_state.h"
+#include "widgets/qt_text.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -71,7 +72,7 @@ QWidget* make_help_window(QWidget* owner)
 {
     auto* w = new QWidget(owner, Qt::Window);
     w->setObjectName("help_window");
-    w->setWindowTitle(QString::fromStdString(appName) + " Help");
+    w->setWindowTitle(utf8_to_qstring(appName) + " Help");
     auto* layout = new QVBoxLayout(w);
     auto* buttons = new QHBoxLayout;
     auto* contents = new QPushButton("&Contents", w);

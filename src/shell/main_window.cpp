@@ -7,6 +7,7 @@
 #include "shell/help_window.h"
 #include "shell/window_size.h"
 #include "widgets/qt_center.h"
+#include "widgets/qt_text.h"
 #include "widgets/qt_toolbar_images.h"
 
 #include <QApplication>
@@ -26,11 +27,6 @@ std::map<int, MainWindow::Handler>& handlers()
 {
     static std::map<int, MainWindow::Handler> table;
     return table;
-}
-
-QString q(const std::string& s)
-{
-    return QString::fromStdString(s);
 }
 
 // The width at which the bar shows every entry: the bar lays its entries
@@ -55,7 +51,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
 {
     setObjectName("MAINPROC");
     install_manual_key();
-    setWindowTitle(q(default_main_title()));
+    setWindowTitle(utf8_to_qstring(default_main_title()));
     build_menu();
     build_toolbar();
     // Narrower than its menu bar the window would hide the last menus
@@ -76,9 +72,9 @@ void MainWindow::build_menu()
                 if (e.is_separator()) {
                     menu->addSeparator();
                 } else if (e.is_submenu()) {
-                    fill(menu->addMenu(q(e.text)), e.children);
+                    fill(menu->addMenu(utf8_to_qstring(e.text)), e.children);
                 } else {
-                    QAction* a = menu->addAction(q(e.text));
+                    QAction* a = menu->addAction(utf8_to_qstring(e.text));
                     const int command = e.command;
                     a->setData(command);
                     connect(a, &QAction::triggered, this, [this, command] { dispatch(command); });
@@ -87,11 +83,11 @@ void MainWindow::build_menu()
         };
     for (const MenuEntry& top : main_menu()) {
         if (top.is_submenu()) {
-            QMenu* m = menuBar()->addMenu(q(top.text));
+            QMenu* m = menuBar()->addMenu(utf8_to_qstring(top.text));
             fill(m, top.children);
         } else {
             // A command right on the menu bar, as "&Programming" is.
-            QAction* a = menuBar()->addAction(q(top.text));
+            QAction* a = menuBar()->addAction(utf8_to_qstring(top.text));
             const int command = top.command;
             a->setData(command);
             connect(a, &QAction::triggered, this, [this, command] { dispatch(command); });
@@ -122,7 +118,7 @@ void MainWindow::build_toolbar()
         const int command = b.command;
         a->setData(command);
         // The tooltip is the string-table entry keyed by the command.
-        a->setToolTip(q(toolbar_tooltip(command)));
+        a->setToolTip(utf8_to_qstring(toolbar_tooltip(command)));
         connect(a, &QAction::triggered, this, [this, command] { dispatch(command); });
     }
     addToolBar(Qt::TopToolBarArea, toolbar_);

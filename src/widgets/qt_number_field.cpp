@@ -2,6 +2,7 @@
 
 #include "platform/prompts.h"
 #include "widgets/qt_number_edit.h"
+#include "widgets/qt_text.h"
 
 #include <QFontMetrics>
 #include <QHBoxLayout>
@@ -51,7 +52,7 @@ QToolButton* NumberField::down_button() const
 void NumberField::set_value(int value)
 {
     value_ = value;
-    display_->setText(QString::fromStdString(format_number(spec_, value)));
+    display_->setText(utf8_to_qstring(format_number(spec_, value)));
 }
 
 void NumberField::step(int direction)

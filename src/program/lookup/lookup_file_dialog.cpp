@@ -11,6 +11,7 @@
 #include "widgets/qt_dialog_buttons.h"
 #include "widgets/qt_lcd_preview.h"
 #include "widgets/qt_notation_edit.h"
+#include "widgets/qt_text.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -54,7 +55,7 @@ QString file_name_characters(QString s)
 
 std::string text_of(const QLineEdit* e)
 {
-    return field_text_to_bytes(e->text());
+    return qstring_to_stored(e->text());
 }
 
 } // namespace
@@ -183,19 +184,19 @@ LookupFileDialog::LookupFileDialog(PROGRAM_STATE& prog, QWidget* parent)
     accept_->setChecked(f.accept_mismatches);
     partial_->setChecked(f.partial_matches);
     optional_->setChecked(f.file_optional);
-    file_name_->setText(QString::fromLatin1(f.file_name));
-    fields_per_record_->setText(QString::fromLatin1(f.fields_per_record));
-    compare_field_->setText(QString::fromLatin1(f.compare_field));
-    display_field_->setText(QString::fromLatin1(f.display_field));
-    start_row_->setText(QString::fromLatin1(f.start_row));
-    end_row_->setText(QString::fromLatin1(f.end_row));
+    file_name_->setText(stored_to_qstring(f.file_name));
+    fields_per_record_->setText(stored_to_qstring(f.fields_per_record));
+    compare_field_->setText(stored_to_qstring(f.compare_field));
+    display_field_->setText(stored_to_qstring(f.display_field));
+    start_row_->setText(stored_to_qstring(f.start_row));
+    end_row_->setText(stored_to_qstring(f.end_row));
     add_display_->setChecked(f.add_display_field);
     auto_advance_->setChecked(f.auto_advance);
-    target_->setText(QString::fromLatin1(f.target_field));
+    target_->setText(stored_to_qstring(f.target_field));
     disable_view_->setChecked((prog_.program_header.bit_values & PROG_DISABLE_VIEW_LOOKUP) != 0);
     {
         NotationGroup::Quiet quiet(*notation_);
-        message_field->set_notation(bytes_to_field_text(f.message));
+        message_field->set_notation(stored_to_qstring(f.message));
     }
     update_error_preview();
     st.init_lfile = false;
@@ -256,7 +257,7 @@ void LookupFileDialog::choose_file()
     const std::size_t dot = name.rfind('.');
     if (dot != std::string::npos)
         name.resize(dot);
-    show_file_name(QString::fromLocal8Bit(name.c_str()));
+    show_file_name(utf8_to_qstring(name)); // a path's part
 }
 
 void LookupFileDialog::show_file_name(const QString& wanted)

@@ -7,6 +7,7 @@
 #include "widgets/qt_dialog_buttons.h"
 #include "widgets/qt_lcd_preview.h"
 #include "widgets/qt_notation_edit.h"
+#include "widgets/qt_text.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -29,7 +30,7 @@ constexpr const char* end_of_entries = "< End of Entries >";
 
 std::string notation_of(const QLineEdit* edit)
 {
-    return field_text_to_bytes(edit->text());
+    return qstring_to_stored(edit->text());
 }
 
 // An entry can hold neither a comma nor a question mark: either would
@@ -169,7 +170,7 @@ LookupTableDialog::LookupTableDialog(QWidget* parent) : QDialog(parent)
     partial_->setChecked(parsed.partial_matches);
     {
         NotationGroup::Quiet quiet(*notation_);
-        message_field_->set_notation(bytes_to_field_text(parsed.message));
+        message_field_->set_notation(stored_to_qstring(parsed.message));
     }
     st.lookup_entry_total = lookup_table_entry_count(st.build_string);
     st.lookup_index_base = 1;
@@ -221,7 +222,7 @@ void LookupTableDialog::redisplay()
         const int n = i + st.lookup_index_base;
         if (n >= 1 && n <= static_cast<int>(spans.size())) {
             const LookupEntrySpan& s = spans[static_cast<std::size_t>(n - 1)];
-            f->set_notation(bytes_to_field_text(st.build_string.substr(s.start, s.size())));
+            f->set_notation(stored_to_qstring(st.build_string.substr(s.start, s.size())));
             e->setEnabled(true);
         } else {
             f->set_notation(n == static_cast<int>(spans.size()) + 1 ? QString(end_of_entries)
@@ -288,7 +289,7 @@ void LookupTableDialog::commit(int box)
         entry_fields_[static_cast<std::size_t>(box)]->set_notation(shown);
     }
     LookupEntrySpan span{st.current_entry_string_ptr, st.end_entry_string_ptr};
-    replace_lookup_table_entry(st.build_string, span, field_text_to_bytes(shown));
+    replace_lookup_table_entry(st.build_string, span, qstring_to_stored(shown));
     st.end_entry_string_ptr = span.end;
     st.current_entry_size = static_cast<int>(span.size());
 }
