@@ -3,7 +3,7 @@
 // field and the program's "Disable View Lookup" switch.
 
 #include "common/directories.h"
-#include "lookup_gui_helpers.h"
+#include "gui_test_helpers.h"
 #include "program/lookup/lookup_dialog_state.h"
 #include "program/lookup/lookup_file_dialog.h"
 #include "program/lookup/qt_lookup_definition.h"

@@ -3,7 +3,7 @@
 // the scroll bar of the entry boxes, the error message preview, OK and
 // Cancel.
 
-#include "lookup_gui_helpers.h"
+#include "gui_test_helpers.h"
 #include "program/lookup/lookup_dialog_state.h"
 #include "program/lookup/lookup_table_dialog.h"
 #include "program/lookup/qt_lookup_definition.h"

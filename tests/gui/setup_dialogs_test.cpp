@@ -9,7 +9,6 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
-#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -57,8 +56,7 @@ void click(QWidget* d, const char* name)
 
 void leave_field(QWidget* edit)
 {
-    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
-    QApplication::sendEvent(edit, &out);
+    test::send_focus(edit, QEvent::FocusOut);
 }
 
 std::unique_ptr<SetupDialog> open(int command)
