@@ -52,6 +52,75 @@ TEST(MainWindowGui, TitleSizeMenuAndToolbar)
     EXPECT_EQ(w.toolbar()->iconSize(), QSize(29, 30));
 }
 
+// "text=number" for a command, "text>" for a sub-menu, "-" for a separator,
+// depth marked with leading dots: the menus as the user opens them.
+void list_menu(const QList<QAction*>& actions, int depth, QStringList& out)
+{
+    const QString dots(depth, '.');
+    for (QAction* a : actions) {
+        if (a->isSeparator())
+            out << dots + "-";
+        else if (a->menu()) {
+            out << dots + a->text() + ">";
+            list_menu(a->menu()->actions(), depth + 1, out);
+        } else
+            out << dots + a->text() + "=" + QString::number(a->data().toInt());
+    }
+}
+
+TEST(MainWindowGui, TheMenusHoldEveryEntryInOrder)
+{
+    test::FreshSettings fresh;
+    register_all_commands();
+    MainWindow w;
+    QStringList shown;
+    list_menu(w.menuBar()->actions(), 0, shown);
+    const QStringList expected = {
+        "&Programming=101",
+        "Portable &Setup>",
+        ".Bar Codes>",
+        "..Code 39=119",
+        "..UPC=120",
+        "..EAN=121",
+        "..UPC/EAN Addons=122",
+        "..I 2 of 5=123",
+        "..Codabar=124",
+        "..Code 128=125",
+        "..Code 93=126",
+        "..MSI/Plessey=127",
+        "..Code 11=128",
+        "..Termination Char=129",
+        "..Preamble/Postamble=130",
+        "..Bar Code Edit=131",
+        "..Bar Code Beeper=132",
+        "..Laser/CCD Options=133",
+        "..Other Bar Code Options=134",
+        ".Communications=114",
+        ".Laser/CCD Options=133",
+        ".Other Setup=115",
+        ".-",
+        ".Open Setup=116",
+        ".Save Setup=117",
+        ".Reset Setup=118",
+        "&Editor>",
+        ".Lookup File=102",
+        ".Data File=103",
+        "&Librarian=105",
+        "&Communications>",
+        ".Setup=107",
+        ".Send File=108",
+        ".Receive File=109",
+        ".Auto Receive=110",
+        ".Upgrade Flash=135",
+        "&Monitor=136",
+        "&Help>",
+        ".Help Topics=155",
+        ".-",
+        ".About RurorO=156",
+    };
+    EXPECT_EQ(shown.join("\n").toStdString(), expected.join("\n").toStdString());
+}
+
 TEST(MainWindowGui, UnlistedCommandsDoNothing)
 {
     test::FreshSettings fresh;
