@@ -175,6 +175,9 @@ void show_help_topics(QWidget* owner)
     // manual then belongs to it, so that it can be read and closed.
     QWidget* modal = QApplication::activeModalWidget();
     QWidget* wanted = modal ? modal : owner;
+    // F1 in the help window itself keeps its owner.
+    if (window && wanted && (wanted == window || window->isAncestorOf(wanted)))
+        wanted = window->parentWidget();
     if (!window) {
         window = make_help_window(wanted);
     } else {

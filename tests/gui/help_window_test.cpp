@@ -113,6 +113,10 @@ TEST(HelpWindow, F1OpensTheManualInTheMainWindowAndInAModalDialog)
     QWidget* help = shown_help_window();
     ASSERT_NE(help, nullptr);
     EXPECT_EQ(help->parentWidget(), &main);
+    // F1 in the help window itself brings it forward with its owner kept.
+    QTest::keyClick(help->findChild<QLineEdit*>("help_search"), Qt::Key_F1);
+    ASSERT_EQ(shown_help_window(), help);
+    EXPECT_EQ(help->parentWidget(), &main);
     help->close();
 
     // In a dialog the manual belongs to the dialog, which the modality would
