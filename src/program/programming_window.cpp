@@ -72,7 +72,14 @@ ProgrammingWindow::ProgrammingWindow(QWidget* parent) : QDialog(parent)
         QTimer::singleShot(0, this, [this, startup] { load_program(startup); });
 }
 
-ProgrammingWindow::~ProgrammingWindow() = default;
+ProgrammingWindow::~ProgrammingWindow()
+{
+    // The boxes live on while Qt takes the window down and the focus moves
+    // through them: the notation group must not call back into this part
+    // of the window then.
+    delete notation_;
+    notation_ = nullptr;
+}
 
 void ProgrammingWindow::build()
 {

@@ -17,7 +17,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <memory>
 
 namespace kovra::test {
 
@@ -40,25 +39,24 @@ inline void close_modals()
 // Runs body on the first widget that find returns, looking every few
 // milliseconds for about two seconds; fails when none comes. Afterwards the
 // widget is closed if body left it open, so that a failing check never
-// leaves a dialog waiting for a click that will not come.
+// leaves a dialog waiting for a click that will not come. (Each look
+// schedules the next one: nothing holds itself alive after the test.)
 inline void when_up(std::function<QWidget*()> find, std::function<void(QWidget*)> body,
-                    const QString& what = "a modal window")
+                    const QString& what = "a modal window", int tries = 400)
 {
-    auto attempt = std::make_shared<std::function<void(int)>>();
-    *attempt = [find, body, what, attempt](int tries) {
+    QTimer::singleShot(tries == 400 ? 0 : 5, [find, body, what, tries] {
         if (QWidget* w = find()) {
             QPointer<QWidget> up(w);
             body(w);
             if (up && up->isVisible())
                 up->close();
         } else if (tries > 0) {
-            QTimer::singleShot(5, [attempt, tries] { (*attempt)(tries - 1); });
+            when_up(find, body, what, tries - 1);
         } else {
             ADD_FAILURE() << "no " << what.toStdString() << " appeared";
             close_modals();
         }
-    };
-    QTimer::singleShot(0, [attempt] { (*attempt)(400); });
+    });
 }
 
 // Runs body once the next modal window is up.
