@@ -253,11 +253,18 @@ TEST_F(FileDialog, ANameLongerThanTheTerminalTakesIsCutAudiblyAndShownSelected)
     EXPECT_EQ(prompts.beeps(), 2);
     EXPECT_EQ(name->selectedText(), "WAREHOUS");
 
+    // A definition typed with a longer name opens with it cut the same way.
+    open("F,WAREHOUSE1,1,1,1,1,1");
+    EXPECT_EQ(text("file_name"), "WAREHOUS");
+    EXPECT_EQ(prompts.beeps(), 3);
+    EXPECT_EQ(edit("file_name")->selectedText(), "WAREHOUS");
+    name = edit("file_name");
+
     // A name that fits goes in silently.
     files.answer("/data/SHORT.LKK");
     QTest::mouseClick(child<QPushButton>(d.get(), "lookup_filename"), Qt::LeftButton);
     EXPECT_EQ(text("file_name"), "SHORT");
-    EXPECT_EQ(prompts.beeps(), 2);
+    EXPECT_EQ(prompts.beeps(), 3);
     EXPECT_EQ(ok(), 1);
     EXPECT_EQ(d->definition(), "F,SHORT,1,1,1,1,1");
 }

@@ -184,7 +184,9 @@ LookupFileDialog::LookupFileDialog(PROGRAM_STATE& prog, QWidget* parent)
     accept_->setChecked(f.accept_mismatches);
     partial_->setChecked(f.partial_matches);
     optional_->setChecked(f.file_optional);
-    file_name_->setText(stored_to_qstring(f.file_name));
+    // A definition typed by hand may name a longer file: shown cut, as the
+    // terminal will take it.
+    show_file_name(stored_to_qstring(f.file_name));
     fields_per_record_->setText(stored_to_qstring(f.fields_per_record));
     compare_field_->setText(stored_to_qstring(f.compare_field));
     display_field_->setText(stored_to_qstring(f.display_field));
