@@ -14,6 +14,7 @@
 #include "shell/main_window.h"
 #include "widgets/qt_gallery.h"
 #include "widgets/qt_notation_gallery.h"
+#include "widgets/qt_text.h"
 #include "widgets/window_module.h"
 
 #include <QDialog>
@@ -40,7 +41,7 @@ void bind(const WindowModule& module)
             CommandHost host;
             host.window = &w;
             host.set_title = [&w](const std::string& title) {
-                w.setWindowTitle(QString::fromStdString(title));
+                w.setWindowTitle(utf8_to_qstring(title));
             };
             run(host);
         });

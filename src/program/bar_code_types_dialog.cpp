@@ -42,6 +42,7 @@ BarCodeTypesDialog::BarCodeTypesDialog(QWidget* parent) : QDialog(parent)
     connect(exit_, &QPushButton::clicked, this, [this] { finish(); });
     add_button_row(layout, {exit_});
     follow_all();
+    settle_default_button(this);
     adjustSize();
 }
 

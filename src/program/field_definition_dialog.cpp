@@ -5,13 +5,16 @@
 #include "program/field_help.h"
 #include "program/lookup/qt_lookup_definition.h"
 #include "widgets/qt_center.h"
+#include "widgets/qt_dialog_buttons.h"
 #include "widgets/qt_lcd_preview.h"
 #include "widgets/qt_notation_edit.h"
 #include "widgets/qt_number_edit.h"
+#include "widgets/qt_text.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -20,6 +23,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace kovra {
 
@@ -73,7 +78,7 @@ const std::array<ControlText, field_control_count> control_texts = {{
 
 QString panel_text(const std::string& help)
 {
-    QString s = QString::fromStdString(help);
+    QString s = utf8_to_qstring(help);
     s.replace('\r', '\n');
     return s;
 }
@@ -150,6 +155,7 @@ void FieldDefinitionDialog::build()
         widgets_[index_of(c)] = e;
         auto* arrows = new SpinArrows(control_texts[index_of(c)].name, place);
         arrows_[index_of(c)] = arrows;
+        arrows->watch_wheel(e);
         connect(e, &QLineEdit::textEdited, this,
                 [this, c] { react([this, c] { fielddef_text_changed(view_, c); }); });
         connect(arrows, &SpinArrows::stepped, this, [this, c](bool up) {
@@ -179,7 +185,7 @@ void FieldDefinitionDialog::build()
     auto make_list = [this, lists, ll](C c, const auto& entries, int r) {
         auto* box = new QComboBox(lists);
         for (const std::string& e : entries)
-            box->addItem(QString::fromStdString(e));
+            box->addItem(utf8_to_qstring(e));
         widgets_[index_of(c)] = box;
         ll->addWidget(new QLabel(control_texts[index_of(c)].label, lists), r, 0);
         ll->addWidget(box, r, 1);
@@ -221,11 +227,18 @@ void FieldDefinitionDialog::build()
     info_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     info_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     info_->setWordWrap(false);
-    // Room for the longest help text (Default Data: twelve lines) so that
-    // the dialog does not change its size as the focus moves.
-    info_->setMinimumSize(
-        info_->fontMetrics().horizontalAdvance("Keep a running total of this field ") + 16,
-        info_->fontMetrics().lineSpacing() * 13 + 8);
+    // Room for the largest help text, measured from the texts themselves,
+    // so that no line is cut and the dialog keeps its size as the focus
+    // moves.
+    {
+        QSize room;
+        for (std::size_t i = 0; i < field_control_count; ++i)
+            for (bool stamp : {false, true})
+                room = room.expandedTo(info_->fontMetrics().size(
+                    0, panel_text(field_help_text(static_cast<C>(i), stamp))));
+        const int frame = 2 * info_->frameWidth() + 2 * info_->margin();
+        info_->setMinimumSize(room + QSize(frame + 16, frame + 8));
+    }
     middle->addWidget(info_, 1);
 
     // Texts.
@@ -244,7 +257,7 @@ void FieldDefinitionDialog::build()
                           bool found = false;
                           const C c = control_of(f.widget(), found);
                           if (found)
-                              view_[c].text = field_text_to_bytes(f.notation());
+                              view_[c].text = qstring_to_stored(f.notation());
                       },
                   .on_focus_in = {},
               });
@@ -256,6 +269,21 @@ void FieldDefinitionDialog::build()
         notation_->attach(e, field_control_max_length(c), {.upper_case = upper});
         return e;
     };
+    // The label column as wide as its widest label, the prompt box's label
+    // of every input type included, so that the boxes stay in place when
+    // that label changes.
+    {
+        int widest = 0;
+        const QFontMetrics metrics(font());
+        for (std::uint8_t type :
+             {INPUT_DATA, INPUT_STAMP, INPUT_YES_NO, INPUT_EXHIBIT, INPUT_NO_EDIT})
+            widest = std::max(widest,
+                              metrics.horizontalAdvance(utf8_to_qstring(prompt_label_for(type))));
+        for (C c :
+             {C::display_pattern, C::input_mask, C::default_data, C::lookup, C::prefix, C::suffix})
+            widest = std::max(widest, metrics.horizontalAdvance(control_texts[index_of(c)].label));
+        texts->setColumnMinimumWidth(0, widest + 4);
+    }
     row = 0;
     for (C c : {C::prompt, C::display_pattern, C::input_mask, C::default_data}) {
         auto* label = new QLabel(control_texts[index_of(c)].label, this);
@@ -296,7 +324,6 @@ void FieldDefinitionDialog::build()
     buttons->addStretch();
     for (C c : {C::previous, C::next, C::done, C::cancel}) {
         auto* b = new QPushButton(control_texts[index_of(c)].label, this);
-        b->setAutoDefault(false);
         widgets_[index_of(c)] = b;
         buttons->addWidget(b);
     }
@@ -323,6 +350,8 @@ void FieldDefinitionDialog::build()
     // Tab and Shift+Tab walk the controls in this order.
     for (std::size_t i = 1; i < field_control_count; ++i)
         setTabOrder(widgets_[i - 1], widgets_[i]);
+    // No button is the default: Enter in a box presses nothing.
+    settle_default_button(this);
     adjustSize();
 }
 
@@ -330,8 +359,8 @@ void FieldDefinitionDialog::push_view()
 {
     filling_ = true;
     NotationGroup::Quiet quiet(*notation_);
-    setWindowTitle(QString::fromStdString(view_.title));
-    prompt_label_->setText(QString::fromStdString(view_.prompt_label));
+    setWindowTitle(utf8_to_qstring(view_.title));
+    prompt_label_->setText(utf8_to_qstring(view_.prompt_label));
     for (std::size_t i = 0; i < field_control_count; ++i) {
         const C c = static_cast<C>(i);
         const FieldControlState& s = view_.controls[i];
@@ -345,13 +374,13 @@ void FieldDefinitionDialog::push_view()
             static_cast<QComboBox*>(w)->setCurrentIndex(s.index);
         } else if (is_text_box(c)) {
             // Only what differs, so that typing keeps its caret and undo.
-            const QString text = bytes_to_field_text(s.text);
+            const QString text = stored_to_qstring(s.text);
             NotationField* f = notation_->field(w);
             if (f && f->notation() != text)
                 f->set_notation(text);
         } else if (is_number_box(c)) {
             auto* e = static_cast<QLineEdit*>(w);
-            const QString text = QString::fromStdString(s.text);
+            const QString text = utf8_to_qstring(s.text); // digits
             if (e->text() != text)
                 e->setText(text);
         }
@@ -372,9 +401,9 @@ void FieldDefinitionDialog::pull_view()
         else if (is_drop_down(c))
             s.index = static_cast<QComboBox*>(w)->currentIndex();
         else if (is_text_box(c))
-            s.text = field_text_to_bytes(notation_->field(w)->notation());
+            s.text = qstring_to_stored(notation_->field(w)->notation());
         else if (is_number_box(c))
-            s.text = static_cast<QLineEdit*>(w)->text().toStdString();
+            s.text = qstring_to_utf8(static_cast<QLineEdit*>(w)->text());
     }
 }
 

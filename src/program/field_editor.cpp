@@ -85,15 +85,6 @@ void mark_changed()
         field_editor.field_changed = true;
 }
 
-std::string prompt_label_for(std::uint8_t input_type)
-{
-    if (input_type == INPUT_STAMP)
-        return "Stamp Commands:";
-    if (input_type == INPUT_EXHIBIT)
-        return "Exhibit Text:";
-    return "Prompt Text:";
-}
-
 void set_bit(std::uint8_t& bits, std::uint8_t mask, bool on)
 {
     bits = static_cast<std::uint8_t>(on ? (bits | mask) : (bits & ~mask));
@@ -141,6 +132,15 @@ constexpr TextBox text_boxes[] = {
 };
 
 } // namespace
+
+std::string prompt_label_for(std::uint8_t input_type)
+{
+    if (input_type == INPUT_STAMP)
+        return "Stamp Commands:";
+    if (input_type == INPUT_EXHIBIT)
+        return "Exhibit Text:";
+    return "Prompt Text:";
+}
 
 int field_control_max_length(FieldControl c)
 {

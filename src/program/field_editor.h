@@ -73,6 +73,10 @@ void enable_all_fielddefprog(FieldEditorView& view);
 // into lookup_string and barcode_bit_values into current_barcode_bit_values.
 void init_fielddefproc(FieldEditorView& view);
 
+// The label of the prompt box for an input type: "Prompt Text:",
+// "Stamp Commands:" or "Exhibit Text:".
+std::string prompt_label_for(std::uint8_t input_type);
+
 // The input type rules of table A.
 void apply_input_type_shown(FieldEditorView& view, std::uint8_t input_type);
 void apply_input_type_chosen(FieldEditorView& view);

@@ -5,6 +5,7 @@
 #include "widgets/qt_center.h"
 #include "widgets/qt_dialog_buttons.h"
 #include "widgets/qt_number_edit.h"
+#include "widgets/qt_text.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -32,7 +33,7 @@ QLineEdit* number_box(QWidget* parent, const char* name, int digits, unsigned va
 
 unsigned value_of(const QLineEdit* e)
 {
-    return number_box_value(e->text().toStdString());
+    return number_box_value(qstring_to_utf8(e->text()));
 }
 
 } // namespace
@@ -99,6 +100,7 @@ GlobalDataDialog::GlobalDataDialog(QWidget* parent)
         connect(e, &QLineEdit::textChanged, this, [] { program.file_changed = true; });
     connect(warning_, &QCheckBox::clicked, this, [] { program.file_changed = true; });
     connect(group_, &QButtonGroup::idClicked, this, [] { program.file_changed = true; });
+    settle_default_button(this);
     adjustSize();
 }
 

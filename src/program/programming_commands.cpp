@@ -4,6 +4,7 @@
 #include "common/directories.h"
 #include "common/notation.h"
 #include "common/number_box.h"
+#include "common/paths.h"
 #include "common/shell_state.h"
 #include "platform/file_dialogs.h"
 #include "platform/prompts.h"
@@ -111,19 +112,6 @@ std::string take_startup_program_file()
     return name;
 }
 
-bool ask_to_keep_changes(std::string& title, const ProgramBoxes& boxes)
-{
-    if (!program.file_changed)
-        return true;
-    const Answer a =
-        prompts().message_box("Save File Changes?", appName, Icon::Question, Buttons::YesNoCancel);
-    if (a == Answer::Cancel)
-        return false;
-    if (a == Answer::Yes)
-        return programming_save(title, boxes);
-    return true;
-}
-
 OpenOutcome programming_open(std::string startup_file)
 {
     OpenOutcome outcome;
@@ -184,6 +172,11 @@ bool programming_save(std::string& title, const ProgramBoxes& boxes)
             return false;
         path = program_save_path(answer->path);
         remember_directory(directories.prog_directory, path);
+        // ".pgk" alone would write a hidden file and give the program no name.
+        if (name_is_empty_before_extension(path)) {
+            prompts().beep();
+            continue;
+        }
         if (!stem_fits_terminal(path)) {
             name_too_long();
             continue;
@@ -202,14 +195,6 @@ bool programming_save(std::string& title, const ProgramBoxes& boxes)
         return false;
     program.file_changed = false;
     return true;
-}
-
-bool programming_exit(std::string& title, const ProgramBoxes& boxes)
-{
-    // A save that was refused or abandoned keeps the window: closing it
-    // would leave the work to be emptied by the next opening, after the
-    // user asked for it to be kept.
-    return ask_to_keep_changes(title, boxes);
 }
 
 } // namespace kovra

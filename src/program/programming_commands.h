@@ -1,8 +1,10 @@
 #pragma once
 // The programming window's commands on the program as a whole: opening the
-// window, New, Open, Save and Exit, with their questions, file dialogs and
-// the nine-character name rule. The window shows the model afterwards;
-// these functions never touch a widget.
+// window, New, Open and Save, with their own questions, file dialogs and
+// the nine-character name rule. The question about unsaved changes before
+// New, Open and Exit is the document-window flow's (widgets/document_flow.h).
+// The window shows the model afterwards; these functions never touch a
+// widget.
 
 #include <string>
 
@@ -28,7 +30,8 @@ void start_empty_program();
 void programming_window_opened();
 
 // New: asks "Create a new program file?" and on Yes empties the program.
-// True when the program was replaced.
+// True when the program was replaced. The window asks about unsaved
+// changes first.
 bool programming_new();
 
 struct OpenOutcome {
@@ -49,18 +52,12 @@ OpenOutcome programming_open(std::string startup_file = std::string());
 std::string take_startup_program_file();
 
 // Save: the file dialog with the name proposed from title, the ".pgk"
-// extension, the name rule, the program name in upper case (title gets it),
+// extension, the name rule (a name with nothing before its extension is
+// refused with a beep and the dialog again), the program name in upper case
+// (title gets it),
 // the boxes into the model, and the save itself. True when the file was
 // written (file_changed then cleared); title changes whenever a name was
 // accepted, even when the save is then refused.
 bool programming_save(std::string& title, const ProgramBoxes& boxes);
-
-// With unsaved changes asks "Save File Changes?": true to go on (No, or Yes
-// and the save succeeded), false to stay (Cancel, or a save that was
-// refused or abandoned).
-bool ask_to_keep_changes(std::string& title, const ProgramBoxes& boxes);
-
-// Exit: true when the window may close (ask_to_keep_changes).
-bool programming_exit(std::string& title, const ProgramBoxes& boxes);
 
 } // namespace kovra

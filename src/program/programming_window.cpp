@@ -9,15 +9,19 @@
 #include "program/program_model.h"
 #include "program/programming_commands.h"
 #include "program/qt_field_list.h"
+#include "widgets/document_flow.h"
 #include "widgets/qt_center.h"
+#include "widgets/qt_dialog_buttons.h"
 #include "widgets/qt_notation_edit.h"
 #include "widgets/qt_number_edit.h"
+#include "widgets/qt_text.h"
 #include "widgets/qt_toolbar_images.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -37,16 +41,27 @@ constexpr int cmd_edit_field = 122;
 constexpr int cmd_insert_field = 123;
 constexpr int cmd_delete_field = 124;
 
-QString q(const std::string& s)
-{
-    return QString::fromStdString(s);
-}
-
 } // namespace
 
 ProgrammingWindow::ProgrammingWindow(QWidget* parent) : QDialog(parent)
 {
     setObjectName("PROGRAMMINGPROC");
+    flow_ = std::make_unique<DocumentFlow>(DocumentActions{
+        .is_changed = [] { return program.file_changed; },
+        .save = [this] { return save_program(); },
+        .clear =
+            [this] {
+                if (!programming_new())
+                    return false;
+                show_program();
+                return true;
+            },
+        .load =
+            [this] {
+                load_program(std::string());
+                return true;
+            },
+    });
     build();
     programming_window_opened();
     show_program();
@@ -54,10 +69,17 @@ ProgrammingWindow::ProgrammingWindow(QWidget* parent) : QDialog(parent)
     // file dialog, as soon as the window runs.
     const std::string startup = take_startup_program_file();
     if (!startup.empty())
-        QTimer::singleShot(0, this, [this, startup] { open_program(startup); });
+        QTimer::singleShot(0, this, [this, startup] { load_program(startup); });
 }
 
-ProgrammingWindow::~ProgrammingWindow() = default;
+ProgrammingWindow::~ProgrammingWindow()
+{
+    // The boxes live on while Qt takes the window down and the focus moves
+    // through them: the notation group must not call back into this part
+    // of the window then.
+    delete notation_;
+    notation_ = nullptr;
+}
 
 void ProgrammingWindow::build()
 {
@@ -65,14 +87,21 @@ void ProgrammingWindow::build()
 
     menu_ = new QMenuBar(this);
     QMenu* file = menu_->addMenu("&File");
-    auto add_command = [this](QMenu* m, const char* text, int id) {
+    auto add_command = [this](QMenu* m, const char* text, int id,
+                              const QKeySequence& key = QKeySequence()) {
         QAction* a = m->addAction(text);
         a->setData(id);
+        a->setShortcut(key);
+        // The menu bar of a dialog is no main window's: the keys work
+        // wherever the focus is in this window.
+        a->setShortcutContext(Qt::WindowShortcut);
+        addAction(a);
         connect(a, &QAction::triggered, this, [this, id] { command(id); });
     };
-    add_command(file, "New", cmd_file_new);
-    add_command(file, "Open", cmd_file_open);
-    add_command(file, "Save", cmd_file_save);
+    // The keys every document window takes.
+    add_command(file, "New", cmd_file_new, QKeySequence(Qt::CTRL | Qt::Key_N));
+    add_command(file, "Open", cmd_file_open, QKeySequence(Qt::CTRL | Qt::Key_O));
+    add_command(file, "Save", cmd_file_save, QKeySequence(Qt::CTRL | Qt::Key_S));
     file->addSeparator();
     add_command(file, "Exit", cmd_exit);
     root->setMenuBar(menu_);
@@ -85,7 +114,7 @@ void ProgrammingWindow::build()
         QAction* a = toolbar_->addAction(QIcon(document_toolbar_image(b.image)), QString());
         const int id = b.command;
         a->setData(id);
-        a->setToolTip(q(toolbar_tooltip(id)));
+        a->setToolTip(utf8_to_qstring(toolbar_tooltip(id)));
         connect(a, &QAction::triggered, this, [this, id] { command(id); });
     }
     root->addWidget(toolbar_);
@@ -142,7 +171,6 @@ void ProgrammingWindow::build()
     alpha_->setObjectName("auto_alpha");
     global_ = new QPushButton("Global Data Options", this);
     global_->setObjectName("global_data_options");
-    global_->setAutoDefault(false);
     switches->addWidget(received_);
     switches->addWidget(append_);
     switches->addWidget(alpha_);
@@ -184,7 +212,6 @@ void ProgrammingWindow::build()
     auto button = [&](const char* text, const char* name, int id) {
         auto* b = new QPushButton(text, this);
         b->setObjectName(name);
-        b->setAutoDefault(false);
         connect(b, &QPushButton::clicked, this, [this, id] { command(id); });
         buttons->addWidget(b);
         return b;
@@ -193,6 +220,7 @@ void ProgrammingWindow::build()
     insert_ = button("Insert", "insert", cmd_insert_field);
     delete_ = button("Delete", "delete", cmd_delete_field);
     buttons->addStretch();
+    settle_default_button(this);
     resize(sizeHint().width(), 420);
 }
 
@@ -200,17 +228,14 @@ void ProgrammingWindow::command(int id)
 {
     switch (id) {
     case cmd_file_new:
-        if (programming_new())
-            show_program();
+        flow_->new_document();
         break;
     case cmd_file_open:
-        open_program(std::string());
+        flow_->open_document();
         break;
-    case cmd_file_save: {
-        programming_save(title_, boxes());
-        setWindowTitle(q(title_));
+    case cmd_file_save:
+        flow_->save_document();
         break;
-    }
     case cmd_exit:
         exit_window();
         break;
@@ -280,7 +305,7 @@ void ProgrammingWindow::show_program()
         NotationGroup::Quiet quiet(*notation_);
         const PROGRAM_HEADER& h = program.program_header;
         title_ = programming_title(program_name(h));
-        setWindowTitle(q(title_));
+        setWindowTitle(stored_to_qstring(title_));
         sof_field_->set_stored(h.sof_text_handle);
         eof_field_->set_stored(h.eof_text_handle);
         sof_delay_->setText(QString::number(h.sof_delay));
@@ -296,18 +321,12 @@ void ProgrammingWindow::show_program()
 
 ProgramBoxes ProgrammingWindow::boxes() const
 {
-    return {field_text_to_bytes(sof_field_->notation()),
-            field_text_to_bytes(eof_field_->notation()), sof_delay_->text().toStdString(),
-            eof_delay_->text().toStdString()};
+    return {qstring_to_stored(sof_field_->notation()), qstring_to_stored(eof_field_->notation()),
+            qstring_to_utf8(sof_delay_->text()), qstring_to_utf8(eof_delay_->text())};
 }
 
-void ProgrammingWindow::open_program(const std::string& startup_file)
+void ProgrammingWindow::load_program(const std::string& startup_file)
 {
-    // Opening replaces the program: unsaved work is not dropped unasked.
-    if (startup_file.empty() && !ask_to_keep_changes(title_, boxes())) {
-        setWindowTitle(q(title_));
-        return;
-    }
     loading_file = true;
     const OpenOutcome o = programming_open(startup_file);
     loading_file = false;
@@ -318,13 +337,22 @@ void ProgrammingWindow::open_program(const std::string& startup_file)
         show_program();
 }
 
+bool ProgrammingWindow::save_program()
+{
+    const bool saved = programming_save(title_, boxes());
+    // A name accepted by the dialog is the title even when the save is
+    // then refused.
+    setWindowTitle(stored_to_qstring(title_));
+    return saved;
+}
+
 void ProgrammingWindow::exit_window()
 {
-    if (!programming_exit(title_, boxes())) {
-        setWindowTitle(q(title_));
-        return;
-    }
-    QDialog::done(0);
+    // A save that was refused or abandoned keeps the window: closing it
+    // would leave the work to be emptied by the next opening, after the
+    // user asked for it to be kept.
+    if (flow_->exit_document())
+        QDialog::done(0);
 }
 
 void ProgrammingWindow::reject()

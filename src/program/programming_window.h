@@ -7,6 +7,7 @@
 
 #include <QDialog>
 
+#include <memory>
 #include <string>
 
 class QCheckBox;
@@ -17,6 +18,7 @@ class QToolBar;
 
 namespace kovra {
 
+class DocumentFlow;
 class FieldListBox;
 class NotationField;
 class NotationGroup;
@@ -62,7 +64,10 @@ private:
     void show_list(bool reset);
     void set_edit_delete();
     ProgramBoxes boxes() const;
-    void open_program(const std::string& startup_file);
+    // Reads a program (the file dialog when startup_file is empty) and
+    // shows what the model then holds.
+    void load_program(const std::string& startup_file);
+    bool save_program();
     void exit_window();
 
     QMenuBar* menu_ = nullptr;
@@ -82,6 +87,7 @@ private:
     NotationGroup* notation_ = nullptr;
     NotationField* sof_field_ = nullptr;
     NotationField* eof_field_ = nullptr;
+    std::unique_ptr<DocumentFlow> flow_;
     std::string title_;
     // The window fills its own boxes: their notifications are ignored.
     bool loading_file = false;

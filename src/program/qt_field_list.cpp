@@ -2,6 +2,7 @@
 
 #include "program/field_list_view.h"
 #include "program/program_model.h"
+#include "widgets/qt_text.h"
 
 #include <QFontDatabase>
 #include <QPainter>
@@ -22,14 +23,6 @@ QString shown_bytes(const std::string& bytes)
         const auto b = static_cast<unsigned char>(c);
         out += (b < 32 || b >= 127) ? QChar(u'\u2592') : QChar(b);
     }
-    return out;
-}
-
-QString latin1(const std::string& bytes)
-{
-    QString out;
-    for (char c : bytes)
-        out += QChar(static_cast<char16_t>(static_cast<unsigned char>(c)));
     return out;
 }
 
@@ -108,12 +101,12 @@ void FieldListBox::set_lines(const std::vector<std::string>& lines)
     clear();
     int number = 1;
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        auto* item = new QListWidgetItem(latin1(lines[i]), this);
+        auto* item = new QListWidgetItem(stored_to_qstring(lines[i]), this);
         if (i + 1 < lines.size()) {
             const auto columns = field_list_columns(number, *program.fields.at(number));
             QStringList shown;
             for (std::size_t c = 0; c < columns.size(); ++c)
-                shown << (c == 3 ? shown_bytes(columns[c]) : QString::fromStdString(columns[c]));
+                shown << (c == 3 ? shown_bytes(columns[c]) : stored_to_qstring(columns[c]));
             item->setData(columns_role, shown);
             ++number;
         }
@@ -141,7 +134,7 @@ void FieldListHeadings::paintEvent(QPaintEvent*)
     const auto& headings = field_list_headings();
     for (std::size_t i = 0; i < headings.size(); ++i) {
         const int x = left + (i == 0 ? 0 : stops[i - 1]);
-        const QStringList parts = QString::fromStdString(headings[i]).split('\n');
+        const QStringList parts = utf8_to_qstring(headings[i]).split('\n');
         // A one-line heading stands on the lower line, with the others'.
         for (int k = 0; k < parts.size(); ++k) {
             const int y = parts.size() == 1 ? line : k * line;

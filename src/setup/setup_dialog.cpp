@@ -5,6 +5,7 @@
 #include "widgets/qt_dialog_buttons.h"
 #include "widgets/qt_notation_edit.h"
 #include "widgets/qt_number_field.h"
+#include "widgets/qt_text.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -27,9 +28,10 @@ namespace kovra {
 
 namespace {
 
+// Titles, labels and list entries of the table: the program's own text.
 QString q(const std::string& s)
 {
-    return QString::fromStdString(s);
+    return utf8_to_qstring(s);
 }
 
 QString widget_name(const SetupControl& c)
@@ -109,6 +111,7 @@ SetupDialog::SetupDialog(const SetupDialogSpec& desc, QWidget* parent)
     add_button_row(outer, {ok, cancel}, ButtonRowAlign::right);
 
     show_values(shown_values(spec_, setup));
+    settle_default_button(this);
     adjustSize();
 }
 
@@ -201,7 +204,7 @@ std::vector<ControlValue> SetupDialog::values() const
             v.number = static_cast<NumberField*>(w)->value();
             break;
         case SetupControlKind::text:
-            v.text = field_text_to_bytes(static_cast<QLineEdit*>(w)->text());
+            v.text = qstring_to_stored(static_cast<QLineEdit*>(w)->text());
             break;
         }
     }
@@ -239,7 +242,7 @@ void SetupDialog::show_values(const std::vector<ControlValue>& values)
             static_cast<NumberField*>(w)->set_value(v.number);
             break;
         case SetupControlKind::text: {
-            const QString text = bytes_to_field_text(v.text);
+            const QString text = stored_to_qstring(v.text);
             if (NotationField* f = notation_fields_[i]) {
                 f->set_notation(text);
             } else {
@@ -279,7 +282,7 @@ bool SetupDialog::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::FocusOut &&
         static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
         if (auto* edit = qobject_cast<QLineEdit*>(watched)) {
-            const std::string now = field_text_to_bytes(edit->text());
+            const std::string now = qstring_to_stored(edit->text());
             const std::string normal = normalise_notation(now);
             if (normal != now) {
                 // Normalising can lengthen the text ("é" becomes /E9); the
@@ -287,7 +290,7 @@ bool SetupDialog::eventFilter(QObject* watched, QEvent* event)
                 const int length = static_cast<int>(normal.size());
                 if (edit->maxLength() < length)
                     edit->setMaxLength(length);
-                edit->setText(bytes_to_field_text(normal));
+                edit->setText(stored_to_qstring(normal));
             }
         }
     }

@@ -46,10 +46,18 @@ bool save_setup_command(const SetTitle& set_title)
     request.start_dir = dialog_start_folder(directories.config_directory);
     request.path_must_exist = true;
     request.confirm_overwrite = true;
-    const std::optional<FileDialogAnswer> answer = file_dialogs().save_file(request);
-    if (!answer)
-        return false;
-    const std::string path = setup_save_path(answer->path);
+    std::optional<FileDialogAnswer> answer;
+    std::string path;
+    for (;;) {
+        answer = file_dialogs().save_file(request);
+        if (!answer)
+            return false;
+        path = setup_save_path(answer->path);
+        // ".cfk" alone would write a hidden file: refused, asked again.
+        if (!name_is_empty_before_extension(path))
+            break;
+        prompts().beep();
+    }
     remember_directory(directories.config_directory, path);
     if (!confirm_replacing_completed_name(answer->path, path, "Save Setup"))
         return false;

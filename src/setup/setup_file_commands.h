@@ -19,8 +19,9 @@ std::string setup_save_path(const std::string& chosen);
 // folder and loads it. The title changes only when the load succeeded.
 bool open_setup_command(const SetTitle& set_title);
 
-// Asks for a file name and saves the setup there. The title changes only
-// when the file was written.
+// Asks for a file name and saves the setup there; a name with nothing
+// before its extension is refused with a beep and asked again. The title
+// changes only when the file was written.
 bool save_setup_command(const SetTitle& set_title);
 
 // Asks "Reset Setup to Defaults?"; on Yes every option goes back to its

@@ -33,6 +33,7 @@ QDialog* make_about_dialog(QWidget* parent)
     QPushButton* ok = make_ok_button(d);
     QObject::connect(ok, &QPushButton::clicked, d, [d] { d->done(1); });
     add_button_row(layout, {ok});
+    settle_default_button(d);
     d->adjustSize();
     return d;
 }

@@ -2,17 +2,22 @@
 
 #include "common/app_name.h"
 #include "common/shell_state.h"
+#include "widgets/qt_text.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QShortcut>
 #include <QSplitter>
 #include <QTextBrowser>
 #include <QUrl>
@@ -67,7 +72,7 @@ QWidget* make_help_window(QWidget* owner)
 {
     auto* w = new QWidget(owner, Qt::Window);
     w->setObjectName("help_window");
-    w->setWindowTitle(QString::fromStdString(appName) + " Help");
+    w->setWindowTitle(utf8_to_qstring(appName) + " Help");
     auto* layout = new QVBoxLayout(w);
     auto* buttons = new QHBoxLayout;
     auto* contents = new QPushButton("&Contents", w);
@@ -83,6 +88,17 @@ QWidget* make_help_window(QWidget* owner)
     search->setPlaceholderText("Search the manual");
     search->setClearButtonEnabled(true);
     buttons->addWidget(search, 1);
+    auto* close = new QPushButton("C&lose", w);
+    close->setObjectName("help_close");
+    buttons->addWidget(close);
+    QObject::connect(close, &QPushButton::clicked, w, &QWidget::close);
+    // The keys that close a window on the desktop close this one too.
+    for (const QKeySequence& key :
+         {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)}) {
+        auto* shortcut = new QShortcut(key, w);
+        shortcut->setContext(Qt::WindowShortcut);
+        QObject::connect(shortcut, &QShortcut::activated, w, &QWidget::close);
+    }
     auto* split = new QSplitter(w);
     auto* hits = new QListWidget(split);
     hits->setObjectName("help_hits");
@@ -123,16 +139,71 @@ QWidget* make_help_window(QWidget* owner)
     return w;
 }
 
-void show_help_topics(QWidget* owner)
+namespace {
+
+QPointer<QWidget>& help_window()
 {
     static QPointer<QWidget> window;
-    if (!window)
-        window = make_help_window(owner);
-    else if (auto* browser = window->findChild<QTextBrowser*>("help_browser"))
-        browser->setSource(QUrl::fromLocalFile(help_directory() + "/index.html"));
+    return window;
+}
+
+// F1 anywhere in the program: the manual for the window the key was
+// pressed in.
+class ManualKey : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
+            return false;
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() != Qt::Key_F1 || key->modifiers() != Qt::NoModifier)
+            return false;
+        show_help_topics(static_cast<QWidget*>(watched)->window());
+        return true;
+    }
+};
+
+} // namespace
+
+void show_help_topics(QWidget* owner)
+{
+    QPointer<QWidget>& window = help_window();
+    // While a modal window is open only its own windows take input: the
+    // manual then belongs to it, so that it can be read and closed.
+    QWidget* modal = QApplication::activeModalWidget();
+    QWidget* wanted = modal ? modal : owner;
+    // F1 in the help window itself keeps its owner.
+    if (window && wanted && (wanted == window || window->isAncestorOf(wanted)))
+        wanted = window->parentWidget();
+    if (!window) {
+        window = make_help_window(wanted);
+    } else {
+        if (window->parentWidget() != wanted)
+            window->setParent(wanted, window->windowFlags());
+        if (auto* browser = window->findChild<QTextBrowser*>("help_browser"))
+            browser->setSource(QUrl::fromLocalFile(help_directory() + "/index.html"));
+    }
     window->showNormal();
     window->raise();
     window->activateWindow();
+}
+
+QWidget* shown_help_window()
+{
+    QWidget* w = help_window();
+    return w && w->isVisible() ? w : nullptr;
+}
+
+void install_manual_key()
+{
+    static QPointer<QObject> filter;
+    if (filter || !qApp)
+        return;
+    filter = new ManualKey(qApp);
+    qApp->installEventFilter(filter);
 }
 
 } // namespace kovra

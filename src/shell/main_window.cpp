@@ -7,13 +7,17 @@
 #include "shell/help_window.h"
 #include "shell/window_size.h"
 #include "widgets/qt_center.h"
+#include "widgets/qt_text.h"
 #include "widgets/qt_toolbar_images.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QMenuBar>
+#include <QStyle>
 #include <QTimer>
 #include <QToolBar>
+
+#include <algorithm>
 
 namespace kovra {
 
@@ -25,9 +29,20 @@ std::map<int, MainWindow::Handler>& handlers()
     return table;
 }
 
-QString q(const std::string& s)
+// The width at which the bar shows every entry: the bar lays its entries
+// out for its own width, so it is measured once as wide as no screen is.
+int menu_bar_full_width(QMenuBar* bar)
 {
-    return QString::fromStdString(s);
+    const QSize was = bar->size();
+    bar->resize(10000, bar->sizeHint().height());
+    int right = 0;
+    for (QAction* a : bar->actions())
+        if (a->isVisible())
+            right = std::max(right, bar->actionGeometry(a).right() + 1);
+    bar->resize(was);
+    const int margin = bar->style()->pixelMetric(QStyle::PM_MenuBarHMargin, nullptr, bar) +
+                       bar->style()->pixelMetric(QStyle::PM_MenuBarPanelWidth, nullptr, bar);
+    return right + margin;
 }
 
 } // namespace
@@ -35,10 +50,16 @@ QString q(const std::string& s)
 MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
 {
     setObjectName("MAINPROC");
-    setWindowTitle(q(default_main_title()));
+    install_manual_key();
+    setWindowTitle(utf8_to_qstring(default_main_title()));
     build_menu();
     build_toolbar();
-    resize(437, 80);
+    // Narrower than its menu bar the window would hide the last menus
+    // (Help among them) behind the bar's extension button.
+    ensurePolished();
+    const int least = std::max(minimumSizeHint().width(), menu_bar_full_width(menuBar()));
+    setMinimumWidth(least);
+    resize(std::max(437, least), 80);
 }
 
 MainWindow::~MainWindow() = default;
@@ -51,9 +72,9 @@ void MainWindow::build_menu()
                 if (e.is_separator()) {
                     menu->addSeparator();
                 } else if (e.is_submenu()) {
-                    fill(menu->addMenu(q(e.text)), e.children);
+                    fill(menu->addMenu(utf8_to_qstring(e.text)), e.children);
                 } else {
-                    QAction* a = menu->addAction(q(e.text));
+                    QAction* a = menu->addAction(utf8_to_qstring(e.text));
                     const int command = e.command;
                     a->setData(command);
                     connect(a, &QAction::triggered, this, [this, command] { dispatch(command); });
@@ -62,11 +83,11 @@ void MainWindow::build_menu()
         };
     for (const MenuEntry& top : main_menu()) {
         if (top.is_submenu()) {
-            QMenu* m = menuBar()->addMenu(q(top.text));
+            QMenu* m = menuBar()->addMenu(utf8_to_qstring(top.text));
             fill(m, top.children);
         } else {
             // A command right on the menu bar, as "&Programming" is.
-            QAction* a = menuBar()->addAction(q(top.text));
+            QAction* a = menuBar()->addAction(utf8_to_qstring(top.text));
             const int command = top.command;
             a->setData(command);
             connect(a, &QAction::triggered, this, [this, command] { dispatch(command); });
@@ -97,7 +118,7 @@ void MainWindow::build_toolbar()
         const int command = b.command;
         a->setData(command);
         // The tooltip is the string-table entry keyed by the command.
-        a->setToolTip(q(toolbar_tooltip(command)));
+        a->setToolTip(utf8_to_qstring(toolbar_tooltip(command)));
         connect(a, &QAction::triggered, this, [this, command] { dispatch(command); });
     }
     addToolBar(Qt::TopToolBarArea, toolbar_);
@@ -176,7 +197,8 @@ void read_mainwindow_size(QWidget* window)
     // reads as 0), as the window would be anyway once shown; centring then
     // works with the size the window really gets.
     window->ensurePolished();
-    window->resize(QSize(s.cx, s.cy).expandedTo(window->minimumSizeHint()));
+    window->resize(
+        QSize(s.cx, s.cy).expandedTo(window->minimumSizeHint()).expandedTo(window->minimumSize()));
     window->move(corner);
 }
 

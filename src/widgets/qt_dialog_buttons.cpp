@@ -1,6 +1,7 @@
 #include "widgets/qt_dialog_buttons.h"
 
 #include <QBoxLayout>
+#include <QDialog>
 #include <QHBoxLayout>
 #include <QPushButton>
 
@@ -14,15 +15,24 @@ QPushButton* make_ok_button(QWidget* parent)
     return ok;
 }
 
-OkCancelButtons make_ok_cancel_buttons(QWidget* parent, CancelAutoDefault cancel)
+OkCancelButtons make_ok_cancel_buttons(QWidget* parent)
 {
     OkCancelButtons b;
     b.ok = make_ok_button(parent);
     b.cancel = new QPushButton("Cancel", parent);
     b.cancel->setObjectName("cancel");
-    if (cancel == CancelAutoDefault::off)
-        b.cancel->setAutoDefault(false);
     return b;
+}
+
+void settle_default_button(QDialog* dialog)
+{
+    for (QPushButton* b : dialog->findChildren<QPushButton*>()) {
+        // A button of a dialog inside this one follows that dialog's rule.
+        if (b->window() != dialog)
+            continue;
+        if (!b->isDefault())
+            b->setAutoDefault(false);
+    }
 }
 
 void add_button_row(QBoxLayout* layout, std::initializer_list<QPushButton*> buttons,

@@ -3,15 +3,11 @@
 #include <initializer_list>
 
 class QBoxLayout;
+class QDialog;
 class QPushButton;
 class QWidget;
 
 namespace kovra {
-
-// Whether a dialog's Cancel button may become the default button while it
-// has the focus (Qt's auto-default), so that Enter presses it; the lookup
-// dialogs keep Enter on OK wherever the focus is.
-enum class CancelAutoDefault { automatic, off };
 
 struct OkCancelButtons {
     QPushButton* ok = nullptr;
@@ -22,8 +18,16 @@ struct OkCancelButtons {
 QPushButton* make_ok_button(QWidget* parent);
 
 // "OK" as above and "Cancel", named "cancel". The caller connects them.
-OkCancelButtons make_ok_cancel_buttons(QWidget* parent,
-                                       CancelAutoDefault cancel = CancelAutoDefault::automatic);
+OkCancelButtons make_ok_cancel_buttons(QWidget* parent);
+
+// The one rule for Enter in every dialog: only the button the dialog names
+// as its default (made by make_ok_button, or marked with setDefault) is
+// pressed by Enter; every other push button of the dialog has Qt's
+// auto-default turned off, so that Enter in a text box never presses a
+// button merely because it came first or had the focus last. A dialog
+// without a named default ignores Enter. Call it once the dialog's buttons
+// are built.
+void settle_default_button(QDialog* dialog);
 
 enum class ButtonRowAlign { centre, right };
 

@@ -2,6 +2,7 @@
 
 #include "common/notation.h"
 #include "widgets/qt_notation_box.h"
+#include "widgets/qt_text.h"
 #include "widgets/special_char_dialog.h"
 
 #include <QAction>
@@ -17,26 +18,6 @@
 #include <algorithm>
 
 namespace kovra {
-
-std::string field_text_to_bytes(const QString& text)
-{
-    std::string out;
-    out.reserve(static_cast<std::size_t>(text.size()));
-    for (QChar c : text) {
-        const char16_t u = c.unicode();
-        out += u <= 0xFF ? static_cast<char>(u) : '?';
-    }
-    return out;
-}
-
-QString bytes_to_field_text(const std::string& bytes)
-{
-    QString out;
-    out.reserve(static_cast<qsizetype>(bytes.size()));
-    for (char b : bytes)
-        out += QChar(static_cast<char16_t>(static_cast<unsigned char>(b)));
-    return out;
-}
 
 namespace {
 
@@ -101,12 +82,12 @@ void NotationField::set_notation(const QString& text)
 
 std::string NotationField::stored() const
 {
-    return translate_string_to_hex(field_text_to_bytes(notation()));
+    return translate_string_to_hex(qstring_to_stored(notation()));
 }
 
 void NotationField::set_stored(const std::string& bytes)
 {
-    set_notation(bytes_to_field_text(translate_hex_to_string(bytes)));
+    set_notation(stored_to_qstring(translate_hex_to_string(bytes)));
 }
 
 void NotationField::normalise()
@@ -114,7 +95,7 @@ void NotationField::normalise()
     if (!group_ || group_->is_quiet() || !widget())
         return;
     const QString shown = notation();
-    const QString normal = bytes_to_field_text(normalise_notation(field_text_to_bytes(shown)));
+    const QString normal = stored_to_qstring(normalise_notation(qstring_to_stored(shown)));
     if (normal != shown)
         set_notation(normal);
     group_->normalised(*this);
@@ -165,7 +146,7 @@ QMenu* NotationField::make_context_menu(QWidget* parent)
             menu->addSeparator();
             continue;
         }
-        QAction* a = menu->addAction(QString::fromLatin1(e.text));
+        QAction* a = menu->addAction(utf8_to_qstring(e.text));
         a->setData(e.command);
         bool enabled = true;
         switch (e.command) {

@@ -38,8 +38,8 @@
 // None is called while the Special ASCII dialog is open, during its paste,
 // or while a Quiet scope is alive.
 //
-// Characters of a field are bytes: U+0000..U+00FF are the byte of that
-// value; anything beyond becomes '?'. The maximum length counts characters
+// Characters of a field are stored bytes (widgets/qt_text.h): U+0000..U+00FF
+// are the byte of that value; anything beyond becomes '?'. The maximum length counts characters
 // of the notation as shown and limits what the user types and pastes; a text
 // set by the program is shown whole even when it is longer.
 
@@ -86,10 +86,6 @@ struct NotationOptions {
     // program are shown as they are). Line edits only.
     bool upper_case = false;
 };
-
-// QString <-> bytes of a field, as described at the top.
-std::string field_text_to_bytes(const QString& text);
-QString bytes_to_field_text(const std::string& bytes);
 
 // One text box with the notation behaviour. Created by NotationGroup::attach
 // and owned by the group.

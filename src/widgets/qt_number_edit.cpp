@@ -9,6 +9,7 @@
 #include <QRegularExpressionValidator>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 namespace kovra {
 
@@ -71,10 +72,41 @@ SpinArrows::SpinArrows(const QString& name, QWidget* parent) : QWidget(parent)
         b->setFixedSize(16, 11);
         b->setFocusPolicy(Qt::NoFocus);
         b->setAutoRepeat(true);
+        watch_wheel(b);
         layout->addWidget(b);
     }
     connect(up_, &QToolButton::clicked, this, [this] { emit stepped(true); });
     connect(down_, &QToolButton::clicked, this, [this] { emit stepped(false); });
+}
+
+void SpinArrows::watch_wheel(QWidget* box)
+{
+    box->installEventFilter(this);
+}
+
+bool SpinArrows::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Wheel && watched->isWidgetType() &&
+        static_cast<QWidget*>(watched)->isEnabled() && isEnabled()) {
+        wheel(static_cast<QWheelEvent*>(event));
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void SpinArrows::wheel(QWheelEvent* event)
+{
+    constexpr int notch = 120; // one click of an ordinary wheel, in eighths of a degree
+    wheel_angle_ += event->angleDelta().y();
+    event->accept();
+    while (wheel_angle_ >= notch) {
+        wheel_angle_ -= notch;
+        emit stepped(true);
+    }
+    while (wheel_angle_ <= -notch) {
+        wheel_angle_ += notch;
+        emit stepped(false);
+    }
 }
 
 } // namespace kovra

@@ -4,13 +4,15 @@
 // with anything but digits is refused too, so a box never holds a letter.
 //
 // SpinArrows: the two small arrows beside a number box that step its value
-// (the window decides what a step does).
+// (the window decides what a step does). The mouse wheel over the arrows, or
+// over a box they watch, steps as the arrows do.
 
 #include <QObject>
 #include <QWidget>
 
 class QLineEdit;
 class QToolButton;
+class QWheelEvent;
 
 namespace kovra {
 
@@ -25,12 +27,22 @@ public:
     QToolButton* up_arrow() const { return up_; }
     QToolButton* down_arrow() const { return down_; }
 
+    // The wheel over box steps too.
+    void watch_wheel(QWidget* box);
+
 signals:
     void stepped(bool up);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    // One step for each notch; a fine-grained wheel adds up to notches.
+    void wheel(QWheelEvent* event);
+
     QToolButton* up_;
     QToolButton* down_;
+    int wheel_angle_ = 0;
 };
 
 } // namespace kovra

@@ -1,19 +1,20 @@
 #include "widgets/qt_number_field.h"
 
 #include "platform/prompts.h"
+#include "widgets/qt_number_edit.h"
+#include "widgets/qt_text.h"
 
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 namespace kovra {
 
 NumberField::NumberField(const NumberFieldSpec& desc, QWidget* parent)
-    : QWidget(parent), spec_(desc), display_(new QLineEdit(this)), up_(new QToolButton(this)),
-      down_(new QToolButton(this))
+    : QWidget(parent), spec_(desc), display_(new QLineEdit(this)),
+      arrows_(new SpinArrows("value", this))
 {
     display_->setObjectName("value");
     display_->setReadOnly(true);
@@ -21,37 +22,37 @@ NumberField::NumberField(const NumberFieldSpec& desc, QWidget* parent)
     // Wide enough for the longest form ("15.5s", " 9s", "OFF", "F9H").
     display_->setFixedWidth(QFontMetrics(display_->font()).horizontalAdvance("000.0ms") + 12);
     display_->installEventFilter(this);
+    arrows_->watch_wheel(display_);
+    // Each setup dialog holds many fields: the field's own object name tells
+    // them apart, and the arrows inside keep short names.
+    arrows_->up_arrow()->setObjectName("up");
+    arrows_->down_arrow()->setObjectName("down");
+    connect(arrows_, &SpinArrows::stepped, this, [this](bool up) { step(up ? 1 : -1); });
 
-    up_->setObjectName("up");
-    down_->setObjectName("down");
-    for (QToolButton* b : {up_, down_}) {
-        b->setArrowType(b == up_ ? Qt::UpArrow : Qt::DownArrow);
-        b->setAutoRepeat(true);
-        b->setFocusPolicy(Qt::NoFocus);
-        b->setFixedSize(18, 11);
-    }
-    connect(up_, &QToolButton::clicked, this, [this] { step(1); });
-    connect(down_, &QToolButton::clicked, this, [this] { step(-1); });
-
-    auto* arrows = new QVBoxLayout;
-    arrows->setContentsMargins(0, 0, 0, 0);
-    arrows->setSpacing(0);
-    arrows->addWidget(up_);
-    arrows->addWidget(down_);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(1);
     row->addWidget(display_);
-    row->addLayout(arrows);
+    row->addWidget(arrows_);
     row->addStretch();
     setFocusProxy(display_);
     set_value(desc.min);
 }
 
+QToolButton* NumberField::up_button() const
+{
+    return arrows_->up_arrow();
+}
+
+QToolButton* NumberField::down_button() const
+{
+    return arrows_->down_arrow();
+}
+
 void NumberField::set_value(int value)
 {
     value_ = value;
-    display_->setText(QString::fromStdString(format_number(spec_, value)));
+    display_->setText(utf8_to_qstring(format_number(spec_, value)));
 }
 
 void NumberField::step(int direction)

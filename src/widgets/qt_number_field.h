@@ -1,8 +1,9 @@
 #pragma once
-// The setup dialogs' number field: the value in a read-only box with a pair
-// of small arrows beside it. The arrows (and the Up and Down keys in the
-// box) step the value by the rules of setup_number_field.h; at a limit that
-// beeps, the system beep sounds through prompts().
+// The setup dialogs' number field: the value in a read-only box with the
+// number box's arrows (SpinArrows) beside it. The arrows, the mouse wheel and
+// the Up and Down keys in the box step the value by the rules of
+// common/number_field.h; at a limit that beeps, the system beep sounds
+// through prompts().
 
 #include "common/number_field.h"
 
@@ -10,6 +11,10 @@
 
 class QLineEdit;
 class QToolButton;
+
+namespace kovra {
+class SpinArrows;
+}
 
 namespace kovra {
 
@@ -25,8 +30,9 @@ public:
     void step(int direction);
 
     QLineEdit* display() const { return display_; }
-    QToolButton* up_button() const { return up_; }
-    QToolButton* down_button() const { return down_; }
+    // The arrows' buttons, named "up" and "down".
+    QToolButton* up_button() const;
+    QToolButton* down_button() const;
 
 signals:
     // The user moved the value.
@@ -39,8 +45,7 @@ private:
     NumberFieldSpec spec_;
     int value_ = 0;
     QLineEdit* display_;
-    QToolButton* up_;
-    QToolButton* down_;
+    SpinArrows* arrows_;
 };
 
 } // namespace kovra

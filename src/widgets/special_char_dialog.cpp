@@ -4,6 +4,7 @@
 #include "platform/prompts.h"
 #include "widgets/qt_center.h"
 #include "widgets/qt_dialog_buttons.h"
+#include "widgets/qt_text.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -135,7 +136,7 @@ SpecialCharDialog::SpecialCharDialog(QWidget* parent) : QDialog(parent)
     const int heading_x[] = {0, tab_stops_[1], tab_stops_[2]};
     int heading_height = 0;
     for (int i = 0; i < 3; ++i) {
-        auto* l = new QLabel(QString::fromLatin1(heading_texts[i]), headings);
+        auto* l = new QLabel(utf8_to_qstring(heading_texts[i]), headings);
         l->setObjectName(QStringLiteral("heading_%1").arg(i));
         l->adjustSize();
         l->move(text_left + heading_x[i], 0);
@@ -172,6 +173,7 @@ SpecialCharDialog::SpecialCharDialog(QWidget* parent) : QDialog(parent)
     list_->setMinimumSize(widest + 2 * list_->frameWidth() +
                               list_->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 4,
                           rows * std::max(1, list_->sizeHintForRow(0)) + 2 * list_->frameWidth());
+    settle_default_button(this);
     adjustSize();
 }
 

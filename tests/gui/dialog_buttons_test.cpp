@@ -1,4 +1,16 @@
+#include "program/bar_code_types_dialog.h"
+#include "program/field_definition_dialog.h"
+#include "program/global_data_dialog.h"
+#include "program/lookup/lookup_choice_dialog.h"
+#include "program/lookup/lookup_file_dialog.h"
+#include "program/lookup/lookup_table_dialog.h"
+#include "program/program_model.h"
+#include "program/programming_window.h"
+#include "setup/setup_dialog.h"
+#include "setup/setup_dialog_table.h"
+#include "shell/about_dialog.h"
 #include "widgets/qt_dialog_buttons.h"
+#include "widgets/special_char_dialog.h"
 
 #include <QDialog>
 #include <QHBoxLayout>
@@ -6,6 +18,10 @@
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
 
 namespace kovra {
 namespace {
@@ -35,14 +51,72 @@ TEST(DialogButtons, OkAndCancelKeepTheirNamesTextsAndDefaults)
     EXPECT_EQ(b.cancel->objectName(), "cancel");
     EXPECT_EQ(b.cancel->text(), "Cancel");
     EXPECT_FALSE(b.cancel->isDefault());
-    // Left alone, a button in a dialog may take the default while focused.
-    EXPECT_TRUE(b.cancel->autoDefault());
+    EXPECT_EQ(b.ok->parent(), &d);
+    EXPECT_EQ(b.cancel->parent(), &d);
+}
 
-    const OkCancelButtons off = make_ok_cancel_buttons(&d, CancelAutoDefault::off);
-    EXPECT_FALSE(off.cancel->autoDefault());
-    EXPECT_TRUE(off.ok->isDefault());
-    EXPECT_EQ(off.ok->parent(), &d);
-    EXPECT_EQ(off.cancel->parent(), &d);
+// The buttons that Enter could press in d, by text: the default and every
+// button Qt would make the default while it has the focus.
+QStringList enter_candidates(QDialog* d)
+{
+    QStringList texts;
+    for (QPushButton* b : d->findChildren<QPushButton*>())
+        if (b->window() == d && (b->isDefault() || b->autoDefault()))
+            texts << b->text();
+    return texts;
+}
+
+TEST(DialogButtons, OnlyTheNamedDefaultAnswersEnter)
+{
+    QDialog d;
+    auto* layout = new QVBoxLayout(&d);
+    const OkCancelButtons b = make_ok_cancel_buttons(&d);
+    auto* other = new QPushButton("Other", &d);
+    add_button_row(layout, {other, b.ok, b.cancel});
+    // A dialog opened inside keeps its own rule.
+    QDialog inner(&d);
+    auto* inner_button = new QPushButton("Inner", &inner);
+    settle_default_button(&d);
+    EXPECT_EQ(enter_candidates(&d), QStringList{"OK"});
+    EXPECT_TRUE(inner_button->autoDefault());
+
+    QDialog none;
+    auto* first = new QPushButton("First", &none);
+    new QPushButton("Second", &none);
+    settle_default_button(&none);
+    EXPECT_TRUE(enter_candidates(&none).isEmpty());
+    // Shown, Qt would have made the first auto-default button the default.
+    none.show();
+    EXPECT_FALSE(first->isDefault());
+}
+
+TEST(DialogButtons, EveryDialogHasOnlyItsNamedDefault)
+{
+    init_programming();
+    struct Case {
+        const char* name;
+        std::function<QDialog*()> make;
+        QStringList enter;
+    };
+    const std::vector<Case> cases = {
+        {"about", [] { return make_about_dialog(nullptr); }, {"OK"}},
+        {"bar code types", [] { return new BarCodeTypesDialog; }, {"Exit"}},
+        {"field definition", [] { return new FieldDefinitionDialog; }, {}},
+        {"global data", [] { return new GlobalDataDialog; }, {"OK"}},
+        {"lookup choice", [] { return new LookupChoiceDialog; }, {"OK"}},
+        {"lookup file", [&] { return new LookupFileDialog(program); }, {"OK"}},
+        {"lookup table", [] { return new LookupTableDialog; }, {"OK"}},
+        {"programming", [] { return new ProgrammingWindow; }, {}},
+        {"special characters", [] { return new SpecialCharDialog; }, {"Done"}},
+    };
+    for (const Case& c : cases) {
+        std::unique_ptr<QDialog> d(c.make());
+        EXPECT_EQ(enter_candidates(d.get()), c.enter) << c.name;
+    }
+    for (const SetupDialogSpec& spec : setup_dialogs()) {
+        SetupDialog d(spec);
+        EXPECT_EQ(enter_candidates(&d), QStringList{"OK"}) << spec.title;
+    }
 }
 
 TEST(DialogButtons, RowIsCentredOrPushedRightInTheGivenOrder)

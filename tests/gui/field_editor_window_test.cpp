@@ -13,6 +13,7 @@
 #include "widgets/qt_number_edit.h"
 
 #include <QLabel>
+#include <QLayout>
 #include <QRadioButton>
 #include <QToolButton>
 
@@ -528,6 +529,41 @@ TEST_F(FieldEditorWindowTest, BarCodeTypesAreEditedAndStoredWithTheField)
     EXPECT_EQ(program.fields.at(1)->barcode_bit_values, BC_AUTO_ADVANCE | BC_CODE_39 | BC_CODE_11);
 }
 
+TEST_F(FieldEditorWindowTest, EnterInATextBoxPressesNoButton)
+{
+    ProgrammingWindow w;
+    w.show();
+    fields(w, 1);
+    edit(w, 0, [&](FieldDefinitionDialog* d) {
+        // "Bar Code Types..." and "Define" would open a dialog over this one:
+        // any that opens is noted and closed so that the run goes on.
+        QStringList opened;
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            QWidget* m = QApplication::activeModalWidget();
+            if (m && m != d) {
+                opened << m->objectName();
+                m->close();
+            }
+        });
+        watch.start(5);
+        int edits = 0;
+        for (QLineEdit* e : d->findChildren<QLineEdit*>()) {
+            if (!e->isEnabled() || !e->isVisible())
+                continue;
+            ++edits;
+            QTest::keyClick(e, Qt::Key_Return);
+            QTest::keyClick(e, Qt::Key_Enter);
+            QApplication::processEvents();
+        }
+        watch.stop();
+        EXPECT_GT(edits, 5);
+        EXPECT_TRUE(opened.isEmpty()) << opened.join(' ').toStdString();
+        EXPECT_TRUE(d->isVisible());
+        test::click(d->control(C::cancel));
+    });
+}
+
 TEST_F(FieldEditorWindowTest, TheInformationPanelFollowsTheFocus)
 {
     ProgrammingWindow w;
@@ -547,6 +583,56 @@ TEST_F(FieldEditorWindowTest, TheInformationPanelFollowsTheFocus)
         test::enter(d->control(C::suffix_delay));
         EXPECT_EQ(d->info_panel()->text(), "Enter Delay\nTime After\nSuffix Transmit");
         prompts.answer(Answer::Yes);
+        test::click(d->control(C::cancel));
+    });
+}
+
+TEST_F(FieldEditorWindowTest, TheInformationPanelShowsEveryHelpTextWhole)
+{
+    ProgrammingWindow w;
+    w.show();
+    fields(w, 1);
+    edit(w, 0, [&](FieldDefinitionDialog* d) {
+        QLabel* panel = d->info_panel();
+        const QSize room = panel->contentsRect().size();
+        for (bool stamp : {false, true}) {
+            test::choose(control<QComboBox>(d, C::input_type), stamp ? 1 : 0);
+            for (std::size_t i = 0; i < field_control_count; ++i) {
+                const auto c = static_cast<C>(i);
+                if (!d->control(c)->isEnabled())
+                    continue;
+                test::enter(d->control(c));
+                const QSize text = panel->fontMetrics().size(0, panel->text());
+                EXPECT_LE(text.height(), room.height()) << index_of(c);
+                EXPECT_LE(text.width(), room.width()) << index_of(c);
+                // The panel keeps its size as the help changes.
+                EXPECT_EQ(panel->contentsRect().size(), room) << index_of(c);
+            }
+        }
+        test::enter(d->control(C::barcode_types));
+        EXPECT_TRUE(panel->text().endsWith("\nCode 11")) << panel->text().toStdString();
+        prompts.answer(Answer::Yes); // drop the changes
+        test::click(d->control(C::cancel));
+    });
+}
+
+TEST_F(FieldEditorWindowTest, TheTextBoxesStayInPlaceWhenThePromptLabelChanges)
+{
+    ProgrammingWindow w;
+    w.show();
+    fields(w, 1);
+    edit(w, 0, [&](FieldDefinitionDialog* d) {
+        auto* label = d->findChild<QLabel*>("prompt_label");
+        ASSERT_NE(label, nullptr);
+        const int left = edit_of(d, C::prompt)->x();
+        const int pattern_left = edit_of(d, C::display_pattern)->x();
+        for (int type : {1, 3, 0}) { // Stamp, Exhibit, Data
+            test::choose(control<QComboBox>(d, C::input_type), type);
+            d->layout()->activate();
+            EXPECT_EQ(edit_of(d, C::prompt)->x(), left) << label->text().toStdString();
+            EXPECT_EQ(edit_of(d, C::display_pattern)->x(), pattern_left);
+        }
+        prompts.answer(Answer::Yes); // drop the changes
         test::click(d->control(C::cancel));
     });
 }

@@ -2,7 +2,7 @@
 // opens, the Lookup Choice dialog, and what comes back; and the Kovra
 // Display box the editor embeds.
 
-#include "lookup_gui_helpers.h"
+#include "gui_test_helpers.h"
 #include "program/lookup/lookup_dialog_state.h"
 #include "program/lookup/qt_lookup_definition.h"
 #include "program/program_model.h"

@@ -3,7 +3,7 @@
 // field and the program's "Disable View Lookup" switch.
 
 #include "common/directories.h"
-#include "lookup_gui_helpers.h"
+#include "gui_test_helpers.h"
 #include "program/lookup/lookup_dialog_state.h"
 #include "program/lookup/lookup_file_dialog.h"
 #include "program/lookup/qt_lookup_definition.h"
@@ -11,7 +11,9 @@
 #include "support/scripted_prompts.h"
 #include "widgets/qt_lcd_preview.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -100,7 +102,6 @@ TEST_F(FileDialog, OpensOnTheDefinition)
     EXPECT_EQ(text("target_field"), "5");
     EXPECT_EQ(text("error_message"), "Part not on file");
     EXPECT_EQ(prog.target, 5u) << "the target comes from the definition's D number";
-    EXPECT_EQ(edit("file_name")->maxLength(), 8);
     EXPECT_EQ(edit("error_message")->maxLength(), 40);
 
     open("fa,x");
@@ -223,7 +224,49 @@ TEST_F(FileDialog, FileNameTakesNothingThatWouldBreakTheDefinition)
     focus_widget(edit("file_name"));
     QTest::keyClicks(edit("file_name"), "A,B?C/DEFGHIJ");
     EXPECT_EQ(text("file_name"), "ABCDEFGH");
+    // Three characters that would break it and two past the eighth.
+    EXPECT_EQ(prompts.beeps(), 5);
+    // Over a selection the name takes what is typed.
+    edit("file_name")->setSelection(6, 2);
+    QTest::keyClicks(edit("file_name"), "X");
+    EXPECT_EQ(text("file_name"), "ABCDEFX");
+    EXPECT_EQ(prompts.beeps(), 5);
+}
+
+TEST_F(FileDialog, ANameLongerThanTheTerminalTakesIsCutAudiblyAndShownSelected)
+{
+    open("");
+    // Pasted: cut to eight characters, with a beep, the cut name selected.
+    QLineEdit* name = edit("file_name");
+    focus_widget(name);
+    QApplication::clipboard()->setText("INVENTORY2");
+    QTest::keyClick(name, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(text("file_name"), "INVENTOR");
+    EXPECT_EQ(prompts.beeps(), 1);
+    EXPECT_EQ(name->selectedText(), "INVENTOR");
+
+    // Chosen with the button: the same.
+    name->deselect();
+    files.answer("/data/WAREHOUSE.LKK");
+    QTest::mouseClick(child<QPushButton>(d.get(), "lookup_filename"), Qt::LeftButton);
+    EXPECT_EQ(text("file_name"), "WAREHOUS");
+    EXPECT_EQ(prompts.beeps(), 2);
+    EXPECT_EQ(name->selectedText(), "WAREHOUS");
+
+    // A definition typed with a longer name opens with it cut the same way.
+    open("F,WAREHOUSE1,1,1,1,1,1");
+    EXPECT_EQ(text("file_name"), "WAREHOUS");
     EXPECT_EQ(prompts.beeps(), 3);
+    EXPECT_EQ(edit("file_name")->selectedText(), "WAREHOUS");
+    name = edit("file_name");
+
+    // A name that fits goes in silently.
+    files.answer("/data/SHORT.LKK");
+    QTest::mouseClick(child<QPushButton>(d.get(), "lookup_filename"), Qt::LeftButton);
+    EXPECT_EQ(text("file_name"), "SHORT");
+    EXPECT_EQ(prompts.beeps(), 3);
+    EXPECT_EQ(ok(), 1);
+    EXPECT_EQ(d->definition(), "F,SHORT,1,1,1,1,1");
 }
 
 TEST_F(FileDialog, LookupFilenameButtonChoosesAFile)

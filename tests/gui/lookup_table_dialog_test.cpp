@@ -3,7 +3,7 @@
 // the scroll bar of the entry boxes, the error message preview, OK and
 // Cancel.
 
-#include "lookup_gui_helpers.h"
+#include "gui_test_helpers.h"
 #include "program/lookup/lookup_dialog_state.h"
 #include "program/lookup/lookup_table_dialog.h"
 #include "program/lookup/qt_lookup_definition.h"
@@ -137,26 +137,54 @@ TEST_F(TableDialog, AddThenTypeTheEntry)
     EXPECT_EQ(d->definition(), "T,X,");
 }
 
-TEST_F(TableDialog, DeleteTheEntryBeingEdited)
+// A click on a button gives it the focus; offscreen that is done by hand.
+void press(QPushButton* b)
 {
-    open("T,A,B,?Msg");
+    b->setFocus(Qt::MouseFocusReason);
+    QTest::mouseClick(b, Qt::LeftButton);
+}
+
+TEST_F(TableDialog, DeleteTheEntryBeingEditedKeepsTheFocusInTheEntryList)
+{
+    open("T,A,B,C,?Msg");
     focus_widget(box(1));
-    QTest::mouseClick(button("delete"), Qt::LeftButton);
+    press(button("delete"));
+    EXPECT_EQ(shown(1), "C");
+    // The entry that took the deleted one's place is the one edited now.
+    EXPECT_EQ(d->focusWidget(), box(1));
+    EXPECT_TRUE(button("delete")->isEnabled());
+    EXPECT_FALSE(d->message_box()->hasSelectedText());
+
+    // The last entry deleted: the one above it.
+    press(button("delete"));
     EXPECT_EQ(shown(0), "A");
     EXPECT_EQ(shown(1), "< End of Entries >");
-    EXPECT_FALSE(button("delete")->isEnabled());
+    EXPECT_EQ(d->focusWidget(), box(0));
+    EXPECT_FALSE(d->message_box()->hasSelectedText());
     EXPECT_EQ(ok(), 1);
     EXPECT_EQ(d->definition(), "T,A,?Msg");
+
+    // No entry left: the focus goes to Add.
+    open("T,A,?Msg");
+    focus_widget(box(0));
+    press(button("delete"));
+    EXPECT_EQ(shown(0), "< End of Entries >");
+    EXPECT_EQ(d->focusWidget(), button("add"));
+    EXPECT_FALSE(button("delete")->isEnabled());
+    EXPECT_FALSE(d->message_box()->hasSelectedText());
+    EXPECT_EQ(d->message_box()->text().toStdString(), "Msg");
 }
 
 TEST_F(TableDialog, InsertBeforeTheEntryBeingEdited)
 {
     open("T,A,B");
     focus_widget(box(1));
-    QTest::mouseClick(button("insert"), Qt::LeftButton);
+    press(button("insert"));
     EXPECT_EQ(shown(0), "A");
     EXPECT_EQ(shown(1), "");
     EXPECT_EQ(shown(2), "B");
+    // The new entry is ready to be typed into.
+    EXPECT_EQ(d->focusWidget(), box(1));
     type_into(1, "N");
     leave();
     EXPECT_EQ(ok(), 1);

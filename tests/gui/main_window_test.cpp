@@ -33,7 +33,8 @@ TEST(MainWindowGui, TitleSizeMenuAndToolbar)
     register_all_commands();
     MainWindow w;
     EXPECT_EQ(w.windowTitle().toStdString(), "Kovra Programmer V1.17 (Default)");
-    EXPECT_EQ(w.size(), QSize(437, 80));
+    EXPECT_EQ(w.height(), 80);
+    EXPECT_GE(w.width(), 437);
 
     QStringList top;
     for (QAction* a : w.menuBar()->actions())
@@ -49,6 +50,75 @@ TEST(MainWindowGui, TitleSizeMenuAndToolbar)
               "108=Send File|109=Receive File|110=Auto Receive File|135=Upgrade Flash|"
               "136=Comm Monitor|106=Exit");
     EXPECT_EQ(w.toolbar()->iconSize(), QSize(29, 30));
+}
+
+// "text=number" for a command, "text>" for a sub-menu, "-" for a separator,
+// depth marked with leading dots: the menus as the user opens them.
+void list_menu(const QList<QAction*>& actions, int depth, QStringList& out)
+{
+    const QString dots(depth, '.');
+    for (QAction* a : actions) {
+        if (a->isSeparator())
+            out << dots + "-";
+        else if (a->menu()) {
+            out << dots + a->text() + ">";
+            list_menu(a->menu()->actions(), depth + 1, out);
+        } else
+            out << dots + a->text() + "=" + QString::number(a->data().toInt());
+    }
+}
+
+TEST(MainWindowGui, TheMenusHoldEveryEntryInOrder)
+{
+    test::FreshSettings fresh;
+    register_all_commands();
+    MainWindow w;
+    QStringList shown;
+    list_menu(w.menuBar()->actions(), 0, shown);
+    const QStringList expected = {
+        "&Programming=101",
+        "Portable &Setup>",
+        ".Bar Codes>",
+        "..Code 39=119",
+        "..UPC=120",
+        "..EAN=121",
+        "..UPC/EAN Addons=122",
+        "..I 2 of 5=123",
+        "..Codabar=124",
+        "..Code 128=125",
+        "..Code 93=126",
+        "..MSI/Plessey=127",
+        "..Code 11=128",
+        "..Termination Char=129",
+        "..Preamble/Postamble=130",
+        "..Bar Code Edit=131",
+        "..Bar Code Beeper=132",
+        "..Laser/CCD Options=133",
+        "..Other Bar Code Options=134",
+        ".Communications=114",
+        ".Laser/CCD Options=133",
+        ".Other Setup=115",
+        ".-",
+        ".Open Setup=116",
+        ".Save Setup=117",
+        ".Reset Setup=118",
+        "&Editor>",
+        ".Lookup File=102",
+        ".Data File=103",
+        "&Librarian=105",
+        "&Communications>",
+        ".Setup=107",
+        ".Send File=108",
+        ".Receive File=109",
+        ".Auto Receive=110",
+        ".Upgrade Flash=135",
+        "&Monitor=136",
+        "&Help>",
+        ".Help Topics=155",
+        ".-",
+        ".About RurorO=156",
+    };
+    EXPECT_EQ(shown.join("\n").toStdString(), expected.join("\n").toStdString());
 }
 
 TEST(MainWindowGui, UnlistedCommandsDoNothing)
@@ -158,7 +228,7 @@ TEST(MainWindowGui, RememberedSizeTooSmallGivesTheSmallestWindowCentred)
     };
     MainWindow tiny;
     start("[MAIN_WINDOW]\nCX=junk\nCY=0\n", tiny);
-    const QSize least = tiny.minimumSizeHint();
+    const QSize least = tiny.minimumSizeHint().expandedTo(tiny.minimumSize());
     EXPECT_GT(least.width(), 0);
     EXPECT_EQ(tiny.size(), least);
 
@@ -168,6 +238,44 @@ TEST(MainWindowGui, RememberedSizeTooSmallGivesTheSmallestWindowCentred)
           exact);
     EXPECT_EQ(exact.size(), least);
     EXPECT_EQ(tiny.pos(), exact.pos()) << "not centred at its real size";
+}
+
+// Whether every top-level entry of the menu bar is on show (none behind the
+// bar's extension button).
+void expect_every_menu_visible(MainWindow& w, const char* when)
+{
+    QMenuBar* bar = w.menuBar();
+    for (QAction* a : bar->actions()) {
+        const QRect r = bar->actionGeometry(a);
+        EXPECT_TRUE(r.isValid() && bar->rect().contains(r))
+            << when << ": " << a->text().toStdString();
+    }
+    for (QToolButton* b : bar->findChildren<QToolButton*>())
+        EXPECT_FALSE(b->isVisible()) << when << ": the extension button is shown";
+}
+
+TEST(MainWindowGui, EveryMenuIsVisibleAtFirstStartAndAtTheSmallestWidth)
+{
+    test::FreshSettings fresh;
+    register_all_commands();
+    MainWindow first;
+    read_mainwindow_size(&first);
+    first.show();
+    QApplication::processEvents();
+    expect_every_menu_visible(first, "first start");
+    EXPECT_GE(first.width(), 437);
+
+    // Made as narrow as it goes, the window still shows every menu.
+    first.resize(100, first.height());
+    QApplication::processEvents();
+    expect_every_menu_visible(first, "narrowest");
+
+    // A remembered size that is wider still is kept.
+    const int wide = first.minimumWidth() + 150;
+    fresh.set_ini_text("[MAIN_WINDOW]\nCX=" + std::to_string(wide) + "\nCY=120\n");
+    MainWindow remembered;
+    read_mainwindow_size(&remembered);
+    EXPECT_EQ(remembered.size(), QSize(wide, 120));
 }
 
 // The usable height is that of a full-screen window's client area (the work

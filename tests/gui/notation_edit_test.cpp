@@ -6,7 +6,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
-#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
@@ -25,36 +24,13 @@
 namespace kovra {
 namespace {
 
-void close_modals()
-{
-    while (QWidget* w = QApplication::activeModalWidget())
-        w->close();
-    while (QWidget* w = QApplication::activePopupWidget())
-        w->close();
-}
-
-// Runs body once a widget that test accepts is up (modal or popup).
-void when_up(std::function<QWidget*()> find, std::function<void(QWidget*)> body)
-{
-    auto attempt = std::make_shared<std::function<void(int)>>();
-    *attempt = [find, body, attempt](int tries) {
-        if (QWidget* w = find()) {
-            body(w);
-            close_modals();
-        } else if (tries > 0) {
-            QTimer::singleShot(10, [attempt, tries] { (*attempt)(tries - 1); });
-        } else {
-            ADD_FAILURE() << "the window did not appear";
-            close_modals();
-        }
-    };
-    QTimer::singleShot(0, [attempt] { (*attempt)(100); });
-}
+using test::close_modals;
+using test::send_focus;
+using test::when_up;
 
 void when_dialog_up(std::function<void(SpecialCharDialog*)> body)
 {
-    when_up([] { return qobject_cast<SpecialCharDialog*>(QApplication::activeModalWidget()); },
-            [body](QWidget* w) { body(static_cast<SpecialCharDialog*>(w)); });
+    test::when_modal_is<SpecialCharDialog>(std::move(body));
 }
 
 // What the dialog does for the user: picks the code count times and ends
@@ -67,12 +43,6 @@ void compose(SpecialCharDialog* d, const QString& code, int count)
     for (int i = 0; i < count; ++i)
         QTest::mouseClick(d->add_button(), Qt::LeftButton);
     QTest::mouseClick(d->done_button(), Qt::LeftButton);
-}
-
-void send_focus(QWidget* w, QEvent::Type type, Qt::FocusReason reason)
-{
-    QFocusEvent e(type, reason);
-    QApplication::sendEvent(w, &e);
 }
 
 // A window with two notation fields that counts what its group tells it.
@@ -527,8 +497,7 @@ TEST(NotationFieldMultiLine, PlainTextBoxGetsTheSameBehaviour)
     EXPECT_EQ(edit->toPlainText().toStdString(), "/0D/41");
     EXPECT_GE(changed, 1);
 
-    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
-    QApplication::sendEvent(edit, &out);
+    send_focus(edit, QEvent::FocusOut);
     EXPECT_EQ(edit->toPlainText().toStdString(), "/0DA");
     EXPECT_EQ(normalised, 1);
 

@@ -17,11 +17,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFocusEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -83,38 +81,6 @@ inline void choose(QComboBox* box, int index)
     emit box->activated(index);
 }
 
-// Leaving a box for the next control, delivered by hand: the offscreen
-// platform has no active window that would move the focus.
-inline void leave(QWidget* w)
-{
-    QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
-    QApplication::sendEvent(w, &in);
-    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
-    QApplication::sendEvent(w, &out);
-}
-
-inline void enter(QWidget* w)
-{
-    QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
-    QApplication::sendEvent(w, &in);
-}
-
-// Runs body once a modal window of that object name is up.
-inline void when_named(const QString& name, std::function<void(QWidget*)> body, int tries = 200)
-{
-    QTimer::singleShot(5, [name, body, tries] {
-        QWidget* w = QApplication::activeModalWidget();
-        if (w && w->objectName() == name) {
-            body(w);
-            return;
-        }
-        if (tries > 0)
-            when_named(name, body, tries - 1);
-        else
-            ADD_FAILURE() << "no modal window " << name.toStdString() << " appeared";
-    });
-}
-
 // Runs body on the Field Definition dialog once it is up.
 inline void when_editor(std::function<void(FieldDefinitionDialog*)> body)
 {
@@ -123,13 +89,11 @@ inline void when_editor(std::function<void(FieldDefinitionDialog*)> body)
         if (!d) {
             ADD_FAILURE() << "the modal window is not the Field Definition dialog: "
                           << w->windowTitle().toStdString();
-            w->close();
             return;
         }
         body(d);
-        // A check that failed must not leave the dialog open.
-        if (d->isVisible())
-            d->reject();
+        // A check that failed must not leave the dialog open; closing it
+        // would ask about its changes, which the test has not scripted.
         if (d->isVisible())
             d->done(0);
     });

@@ -244,7 +244,7 @@ TEST_F(ProgrammingWindowTest, The251stFieldIsRefused)
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
-TEST_F(ProgrammingWindowTest, NewAsksAndEmptiesEverything)
+TEST_F(ProgrammingWindowTest, NewAsksAboutUnsavedWorkFirstAndEmptiesEverything)
 {
     ProgrammingWindow w;
     w.show();
@@ -252,12 +252,31 @@ TEST_F(ProgrammingWindowTest, NewAsksAndEmptiesEverything)
     test::click(w.received_only());
     test::retype(w.sof_text(), "HELLO");
     test::retype(w.sof_delay(), "9");
+    ASSERT_TRUE(program.file_changed);
+
+    // Cancel keeps the work and asks nothing more.
+    prompts.answer(Answer::Cancel);
+    w.command(cmd_file_new);
+    ASSERT_EQ(prompts.boxes().size(), 1u);
+    EXPECT_EQ(prompts.boxes()[0].text, "Save File Changes?");
+    EXPECT_EQ(program.fields.count(), 2);
+    EXPECT_TRUE(program.file_changed);
+
+    // No to saving, then No to a new program: still the same program.
+    prompts.answer(Answer::No);
     prompts.answer(Answer::No);
     w.command(cmd_file_new);
+    ASSERT_EQ(prompts.boxes().size(), 3u);
+    EXPECT_EQ(prompts.boxes()[1].text, "Save File Changes?");
+    EXPECT_EQ(prompts.boxes()[2].text, "Create a new program file?");
     EXPECT_EQ(program.fields.count(), 2);
 
+    // Yes to saving writes the program before it goes.
+    prompts.answer(Answer::Yes);
+    dialogs.answer(dir.file("KEPT"));
     prompts.answer(Answer::Yes);
     w.command(cmd_file_new);
+    EXPECT_TRUE(dir.exists("KEPT.pgk"));
     EXPECT_EQ(prompts.boxes().back().text, "Create a new program file?");
     EXPECT_TRUE(program.fields.empty());
     EXPECT_EQ(w.windowTitle().toStdString(), "Programming (Untitled)");
@@ -269,6 +288,65 @@ TEST_F(ProgrammingWindowTest, NewAsksAndEmptiesEverything)
     EXPECT_EQ(test::list_lines(w).size(), 1u);
     EXPECT_FALSE(w.edit_button()->isEnabled());
     EXPECT_FALSE(program.file_changed);
+
+    // Without changes only the program question is asked.
+    const std::size_t asked = prompts.boxes().size();
+    prompts.answer(Answer::Yes);
+    w.command(cmd_file_new);
+    ASSERT_EQ(prompts.boxes().size(), asked + 1);
+    EXPECT_EQ(prompts.boxes().back().text, "Create a new program file?");
+}
+
+TEST_F(ProgrammingWindowTest, NewStaysWhenTheSaveOfTheChangesIsRefused)
+{
+    ProgrammingWindow w;
+    w.show();
+    test::retype(w.sof_text(), "HELLO"); // no fields: the save is refused
+    prompts.answer(Answer::Yes);
+    dialogs.answer(dir.file("NONE"));
+    prompts.answer(Answer::Ok); // the refusal
+    w.command(cmd_file_new);
+    EXPECT_EQ(prompts.boxes().back().text,
+              "Cannot Save Program File.\nNo User Input Fields Defined!");
+    EXPECT_EQ(w.sof_text()->text(), "HELLO");
+    EXPECT_TRUE(program.file_changed);
+}
+
+TEST_F(ProgrammingWindowTest, CtrlNCtrlOAndCtrlSRunNewOpenAndSave)
+{
+    ProgrammingWindow w;
+    w.show();
+    QApplication::setActiveWindow(&w);
+    show_fields(w, 1);
+
+    prompts.answer(Answer::No);
+    QTest::keyClick(w.sof_text(), Qt::Key_N, Qt::ControlModifier);
+    ASSERT_EQ(prompts.boxes().size(), 1u);
+    EXPECT_EQ(prompts.boxes()[0].text, "Create a new program file?");
+
+    dialogs.answer(dir.file("KEYS"));
+    QTest::keyClick(w.field_list(), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_TRUE(dir.exists("KEYS.pgk"));
+
+    dialogs.answer(std::nullopt);
+    QTest::keyClick(w.sof_delay(), Qt::Key_O, Qt::ControlModifier);
+    ASSERT_EQ(dialogs.requests().size(), 2u);
+    EXPECT_EQ(dialogs.requests()[1].title, "Open");
+}
+
+TEST_F(ProgrammingWindowTest, SaveRefusesANameWithNothingBeforeTheExtension)
+{
+    ProgrammingWindow w;
+    w.show();
+    show_fields(w, 1);
+    dialogs.answer(dir.path() + "/.pgk");
+    dialogs.answer(dir.file("named"));
+    w.command(cmd_file_save);
+    EXPECT_EQ(prompts.beeps(), 1);
+    EXPECT_EQ(dialogs.requests().size(), 2u);
+    EXPECT_FALSE(dir.exists(".pgk"));
+    EXPECT_TRUE(dir.exists("named.pgk"));
+    EXPECT_EQ(w.windowTitle().toStdString(), "Programming (NAMED)");
 }
 
 TEST_F(ProgrammingWindowTest, SaveRefusesALongNameAndNamesTheProgramInUpperCase)

@@ -9,13 +9,13 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
-#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
 #include <QToolButton>
+#include <QWheelEvent>
 
 #include <memory>
 
@@ -56,8 +56,7 @@ void click(QWidget* d, const char* name)
 
 void leave_field(QWidget* edit)
 {
-    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
-    QApplication::sendEvent(edit, &out);
+    test::send_focus(edit, QEvent::FocusOut);
 }
 
 std::unique_ptr<SetupDialog> open(int command)
@@ -216,6 +215,36 @@ TEST_F(SetupDialogs, NumberFieldIsReadOnlyAndAnswersTheArrowKeys)
     QTest::keyClick(f->display(), Qt::Key_Up);
     QTest::keyClick(f->display(), Qt::Key_Down);
     EXPECT_EQ(f->display()->text(), "51");
+}
+
+// A wheel turn of the given eighths of a degree over w.
+void turn_wheel(QWidget* w, int angle)
+{
+    const QPointF at(w->width() / 2.0, w->height() / 2.0);
+    QWheelEvent e(at, w->mapToGlobal(at), QPoint(), QPoint(0, angle), Qt::NoButton, Qt::NoModifier,
+                  Qt::NoScrollPhase, false);
+    QApplication::sendEvent(w, &e);
+}
+
+TEST_F(SetupDialogs, TheWheelStepsANumberFieldAsItsArrowsDo)
+{
+    setup.OFFTIME = 59;
+    auto d = open(cmd_other_setup);
+    NumberField* f = find<NumberField>(d.get(), "OFFTIME");
+    ASSERT_NE(f, nullptr);
+    turn_wheel(f->display(), 120);
+    EXPECT_EQ(shown(d.get(), "OFFTIME"), "60m");
+    // At the limit the wheel beeps as the arrow would.
+    turn_wheel(f->up_button(), 120);
+    EXPECT_EQ(shown(d.get(), "OFFTIME"), "60m");
+    EXPECT_EQ(prompts_.beeps(), 1);
+    // A fine-grained wheel steps once its turns add up to one notch.
+    turn_wheel(f->display(), -60);
+    EXPECT_EQ(shown(d.get(), "OFFTIME"), "60m");
+    turn_wheel(f->display(), -60);
+    EXPECT_EQ(shown(d.get(), "OFFTIME"), "59m");
+    turn_wheel(f->display(), -240);
+    EXPECT_EQ(shown(d.get(), "OFFTIME"), "57m");
 }
 
 TEST_F(SetupDialogs, StartTextIsStoredAsBytesAndPreambleAsTyped)

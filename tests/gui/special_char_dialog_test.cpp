@@ -20,20 +20,7 @@ namespace {
 // Runs body on the Special ASCII Characters dialog once it is up.
 void when_dialog_up(std::function<void(SpecialCharDialog*)> body)
 {
-    auto attempt = std::make_shared<std::function<void(int)>>();
-    *attempt = [body, attempt](int tries) {
-        auto* d = qobject_cast<SpecialCharDialog*>(QApplication::activeModalWidget());
-        if (d) {
-            body(d);
-            test::close_modals();
-        } else if (tries > 0) {
-            QTimer::singleShot(10, [attempt, tries] { (*attempt)(tries - 1); });
-        } else {
-            ADD_FAILURE() << "the dialog did not appear";
-            test::close_modals();
-        }
-    };
-    QTimer::singleShot(0, [attempt] { (*attempt)(100); });
+    test::when_modal_is<SpecialCharDialog>(std::move(body));
 }
 
 int row_of(const SpecialCharDialog& d, const QString& code)

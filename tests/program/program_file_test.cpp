@@ -55,6 +55,8 @@ protected:
 
 // ------------------------------------------------------------ golden file
 
+// The one field of TEST is a field as init_field makes it: these bytes
+// carry the editor's defaults for a new field too.
 TEST_F(ProgramFile, SavesTheSmallestProgramByteForByte)
 {
     test::make_test_program();

@@ -20,35 +20,6 @@ protected:
     }
 };
 
-TEST_F(ProgramModel, NewFieldHasTheEditorDefaults)
-{
-    FIELD_DEFINITION f;
-    f.prompt_string_handle = ""; // a fresh, all-zero record
-    init_field(f);
-    EXPECT_EQ(f.bit_values1, 0xDA);
-    EXPECT_EQ(f.input_type, 'D');
-    EXPECT_EQ(f.start_row, 0);
-    EXPECT_EQ(f.end_row, 0);
-    EXPECT_EQ(f.start_col, 0);
-    EXPECT_EQ(f.end_col, 19);
-    EXPECT_EQ(f.max_input, 250);
-    EXPECT_EQ(f.min_input, 1);
-    EXPECT_EQ(f.input_source, 'B');
-    EXPECT_EQ(f.output_format, 'V');
-    EXPECT_EQ(f.barcode_bit_values, 0x8001);
-    EXPECT_EQ(f.input_mask_handle, "A");
-    EXPECT_EQ(f.suffix_text_handle, "\r\n");
-    // Duplicates allowed, every other value and text zero or empty.
-    EXPECT_EQ(f.bit_values1 & BV1_NO_DUPLICATES, 0);
-    FIELD_DEFINITION rest = f;
-    rest.bit_values1 = rest.input_type = rest.end_col = rest.max_input = rest.min_input = 0;
-    rest.input_source = rest.output_format = 0;
-    rest.barcode_bit_values = 0;
-    rest.input_mask_handle.clear();
-    rest.suffix_text_handle.clear();
-    EXPECT_EQ(rest, FIELD_DEFINITION{});
-}
-
 TEST_F(ProgramModel, InitProgrammingEmptiesEverythingAndSetsOperatorToAdd)
 {
     test::make_rich_program();

@@ -1,4 +1,4 @@
-// The programming window's New, Open, Save and Exit on the model, with
+// The programming window's New, Open and Save on the model, with
 // scripted questions and file dialogs, and the Global Data Options
 // warnings.
 
@@ -133,6 +133,23 @@ TEST_F(ProgrammingCommandsTest, ARefusedSaveKeepsTheNewNameAndTheChangedMark)
     EXPECT_EQ(title, "Programming (EMPTY)");
     EXPECT_TRUE(program.file_changed);
     EXPECT_FALSE(dir.exists("EMPTY.pgk"));
+}
+
+TEST_F(ProgrammingCommandsTest, ANameEmptyBeforeItsExtensionIsRefusedAndAskedAgain)
+{
+    test::add_default_field();
+    program.file_changed = true;
+    for (const char* typed : {".pgk", ".", ""})
+        dialogs.answer(dir.path() + "/" + typed);
+    dialogs.answer(dir.file("GOOD"));
+    std::string title = "Programming (Untitled)";
+    EXPECT_TRUE(programming_save(title, boxes));
+    EXPECT_EQ(prompts.beeps(), 3);
+    EXPECT_EQ(dialogs.requests().size(), 4u);
+    EXPECT_EQ(dialogs.requests().back().initial_name, "Untitled.pgk");
+    EXPECT_FALSE(dir.exists(".pgk"));
+    EXPECT_TRUE(dir.exists("GOOD.pgk"));
+    EXPECT_EQ(title, "Programming (GOOD)");
 }
 
 TEST_F(ProgrammingCommandsTest, CancelledSaveChangesNothing)
@@ -332,46 +349,6 @@ TEST_F(ProgrammingCommandsTest, NewAsksAndEmptiesTheProgram)
     EXPECT_TRUE(program.program_header.sof_text_handle.empty());
     EXPECT_FALSE(program.file_changed);
     EXPECT_EQ(program.data_options.mult_field_operator, 0u); // the rebuild with reset
-}
-
-TEST_F(ProgrammingCommandsTest, ExitAsksOnlyWithChangesAndStaysWhenTheSaveFails)
-{
-    std::string title = "Programming (Untitled)";
-    EXPECT_TRUE(programming_exit(title, boxes));
-    EXPECT_TRUE(prompts.boxes().empty());
-
-    program.file_changed = true;
-    prompts.answer(Answer::Cancel);
-    EXPECT_FALSE(programming_exit(title, boxes));
-    EXPECT_EQ(prompts.boxes().back().text, "Save File Changes?");
-    EXPECT_EQ(prompts.boxes().back().caption, "Kovra Programmer V1.17");
-    EXPECT_EQ(prompts.boxes().back().buttons, Buttons::YesNoCancel);
-
-    prompts.answer(Answer::No);
-    EXPECT_TRUE(programming_exit(title, boxes));
-    EXPECT_TRUE(dialogs.requests().empty());
-
-    // Yes and a refused save (no fields): the refusal is shown and the
-    // window stays, so the work is not emptied by the next opening.
-    prompts.answer(Answer::Yes);
-    prompts.answer(Answer::Ok); // the refusal
-    dialogs.answer(dir.file("NONE"));
-    EXPECT_FALSE(programming_exit(title, boxes));
-    EXPECT_EQ(prompts.boxes().back().text,
-              "Cannot Save Program File.\nNo User Input Fields Defined!");
-    EXPECT_TRUE(program.file_changed);
-    // Yes and the save dialog abandoned: stays as well.
-    prompts.answer(Answer::Yes);
-    dialogs.answer(std::nullopt);
-    EXPECT_FALSE(programming_exit(title, boxes));
-
-    // Yes and a good save: closes.
-    test::add_default_field();
-    prompts.answer(Answer::Yes);
-    dialogs.answer(dir.file("ONE"));
-    EXPECT_TRUE(programming_exit(title, boxes));
-    EXPECT_TRUE(dir.exists("ONE.pgk"));
-    EXPECT_FALSE(program.file_changed);
 }
 
 TEST(GlobalDataOptionsWarnings, HalfFilledOptionsAreWarnedAbout)

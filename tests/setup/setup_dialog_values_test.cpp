@@ -28,44 +28,27 @@ std::size_t index_of(const SetupDialogSpec& d, const std::string& label)
     throw std::runtime_error("no control " + label + " in " + d.title);
 }
 
-TEST(SetupDialogTable, EveryCommandOpensItsDialog)
+// Which command opens which title is the main window's test
+// (EverySetupCommandOpensItsDialogAndCancelChangesNothing). Here: the two
+// ways of finding a dialog agree, and each names one dialog only.
+TEST(SetupDialogTable, CommandAndHandlerFindTheSameDialog)
 {
-    const struct {
-        int command;
-        const char* title;
-        const char* handler;
-    } expected[] = {
-        {111, "Non Portable Mode", "NONPORTPROC"},
-        {112, "Keyboard Wedge Setup", "KEYBOARDWEDGEPROC"},
-        {114, "Communications Setup", "TRANSMITPROC"},
-        {115, "Other Setup", "OTHERPROC"},
-        {119, "Code 39 Options", "CODE39PROC"},
-        {120, "UPC Options", "UPCPROC"},
-        {121, "EAN Options", "EANPROC"},
-        {122, "UPC/EAN Addon Options", "SUPPROC"},
-        {123, "Interleaved 2 of 5 Options", "I2OF5PROC"},
-        {124, "Codabar Options", "CODABARPROC"},
-        {125, "Code 128 Options", "CODE128PROC"},
-        {126, "Code 93 Options", "CODE93PROC"},
-        {127, "MSI/PLESSEY Options", "MSIPLESSEYPROC"},
-        {128, "Code11 Options", "CODE11PROC"},
-        {129, "Term Char Options", "TERMCHARPROC"},
-        {130, "Preamble/Postamble Options", "PRE_POST_AMBLEPROC"},
-        {131, "Bar Code Edit Options", "BAREDITPROC"},
-        {132, "Bar Code Beep Options", "BARBEEPPROC"},
-        {133, "Laser/CCD Options", "LASERCCDPROC"},
-        {134, "Other Options", "BAROTHERPROC"},
-    };
-    EXPECT_EQ(setup_dialogs().size(), std::size(expected));
-    for (const auto& e : expected) {
-        const SetupDialogSpec* d = find_setup_dialog(e.command);
-        ASSERT_NE(d, nullptr) << e.command;
-        EXPECT_EQ(d->title, e.title);
-        EXPECT_EQ(d->handler, e.handler);
-        EXPECT_EQ(find_setup_dialog(std::string(e.handler)), d);
+    std::set<int> commands;
+    std::set<std::string> handlers, titles;
+    for (const SetupDialogSpec& d : setup_dialogs()) {
+        EXPECT_TRUE(handlers.insert(d.handler).second) << d.handler;
+        EXPECT_TRUE(titles.insert(d.title).second) << d.title;
+        EXPECT_EQ(find_setup_dialog(d.handler), &d) << d.handler;
+        if (d.command != 0) {
+            EXPECT_TRUE(commands.insert(d.command).second) << d.command;
+            EXPECT_EQ(find_setup_dialog(d.command), &d) << d.command;
+        }
     }
-    for (int none : {113, 116, 117, 118, 135})
+    EXPECT_EQ(setup_dialogs().size(), 20u);
+    // Commands of the setup menu that open no dialog of this table.
+    for (int none : {0, 113, 116, 117, 118, 135})
         EXPECT_EQ(find_setup_dialog(none), nullptr) << none;
+    EXPECT_EQ(find_setup_dialog(std::string("NOSUCHPROC")), nullptr);
 }
 
 // Between them the dialogs edit every option and text exactly once, so no

@@ -131,6 +131,17 @@ TEST_F(SetupFileCommands, SaveAppendsCfkToANameWithoutAPoint)
     EXPECT_EQ(*title_, "Kovra Programmer V1.17 (STORE1)");
 }
 
+TEST_F(SetupFileCommands, SaveRefusesANameWithNothingBeforeTheExtension)
+{
+    dialogs_.answer(dir_.path() + "/.cfk");
+    dialogs_.answer(dir_.file("STORE2"));
+    EXPECT_TRUE(save_setup_command(title_setter()));
+    EXPECT_EQ(prompts_.beeps(), 1);
+    EXPECT_EQ(dialogs_.requests().size(), 2u);
+    EXPECT_FALSE(dir_.exists(".cfk"));
+    EXPECT_TRUE(dir_.exists("STORE2.cfk"));
+}
+
 TEST_F(SetupFileCommands, SaveAsksBeforeReplacingTheFileTheExtensionNames)
 {
     // The dialog confirmed "STORE1", which does not exist; the file really

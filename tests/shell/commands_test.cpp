@@ -4,100 +4,77 @@
 #include "common/shell_state.h"
 
 #include <gtest/gtest.h>
-#include <set>
+
+#include <algorithm>
+#include <cctype>
+#include <functional>
+#include <map>
 
 namespace kovra {
 namespace {
 
-// "text:number" for a command, "text>" for a sub-menu, "-" for a separator,
-// depth marked with leading dots.
-void flatten(const std::vector<MenuEntry>& menu, int depth, std::vector<std::string>& out)
+// Every entry of a menu, sub-menus included, with the menu it is in.
+void walk(const std::vector<MenuEntry>& menu,
+          const std::function<void(const std::vector<MenuEntry>&, const MenuEntry&)>& visit)
 {
     for (const MenuEntry& e : menu) {
-        const std::string dots(static_cast<std::size_t>(depth), '.');
-        if (e.is_separator())
-            out.push_back(dots + "-");
-        else if (e.is_submenu()) {
-            out.push_back(dots + e.text + ">");
-            flatten(e.children, depth + 1, out);
-        } else
-            out.push_back(dots + e.text + ":" + std::to_string(e.command));
+        visit(menu, e);
+        if (e.is_submenu())
+            walk(e.children, visit);
     }
 }
 
-TEST(MainMenu, HasEveryEntryInOrder)
+// The texts and their order are what the main window shows; its window
+// test carries them. Here: the rules a table edit could break unseen.
+TEST(MainMenu, EachCommandHasOneEntryAndEachMenuDistinctAccessKeys)
 {
-    std::vector<std::string> got;
-    flatten(main_menu(), 0, got);
-    const std::vector<std::string> expected = {
-        "&Programming:101",
-        "Portable &Setup>",
-        ".Bar Codes>",
-        "..Code 39:119",
-        "..UPC:120",
-        "..EAN:121",
-        "..UPC/EAN Addons:122",
-        "..I 2 of 5:123",
-        "..Codabar:124",
-        "..Code 128:125",
-        "..Code 93:126",
-        "..MSI/Plessey:127",
-        "..Code 11:128",
-        "..Termination Char:129",
-        "..Preamble/Postamble:130",
-        "..Bar Code Edit:131",
-        "..Bar Code Beeper:132",
-        "..Laser/CCD Options:133",
-        "..Other Bar Code Options:134",
-        ".Communications:114",
-        ".Laser/CCD Options:133",
-        ".Other Setup:115",
-        ".-",
-        ".Open Setup:116",
-        ".Save Setup:117",
-        ".Reset Setup:118",
-        "&Editor>",
-        ".Lookup File:102",
-        ".Data File:103",
-        "&Librarian:105",
-        "&Communications>",
-        ".Setup:107",
-        ".Send File:108",
-        ".Receive File:109",
-        ".Auto Receive:110",
-        ".Upgrade Flash:135",
-        "&Monitor:136",
-        "&Help>",
-        ".Help Topics:155",
-        ".-",
-        ".About RurorO:156",
+    std::map<int, int> entries_of;
+    walk(main_menu(), [&](const std::vector<MenuEntry>&, const MenuEntry& e) {
+        if (!e.is_separator() && !e.is_submenu()) {
+            EXPECT_NE(e.command, 0) << e.text;
+            EXPECT_TRUE(e.children.empty()) << e.text;
+            ++entries_of[e.command];
+        }
+    });
+    for (const auto& [command, count] : entries_of)
+        // Laser/CCD Options is offered under Bar Codes and beside it.
+        EXPECT_EQ(count, command == 133 ? 2 : 1) << command;
+
+    const auto keys_of = [](const std::vector<MenuEntry>& menu) {
+        std::vector<char> keys;
+        for (const MenuEntry& e : menu) {
+            const auto amp = e.text.find('&');
+            if (amp != std::string::npos && amp + 1 < e.text.size())
+                keys.push_back(static_cast<char>(std::tolower(e.text[amp + 1])));
+        }
+        return keys;
     };
-    EXPECT_EQ(got, expected);
+    std::vector<const std::vector<MenuEntry>*> menus = {&main_menu()};
+    walk(main_menu(), [&](const std::vector<MenuEntry>&, const MenuEntry& e) {
+        if (e.is_submenu())
+            menus.push_back(&e.children);
+    });
+    for (const auto* menu : menus) {
+        std::vector<char> keys = keys_of(*menu);
+        std::sort(keys.begin(), keys.end());
+        EXPECT_EQ(std::adjacent_find(keys.begin(), keys.end()), keys.end())
+            << "two entries share an access key in the menu of " << menu->front().text;
+        // A separator only between entries.
+        EXPECT_FALSE(menu->front().is_separator());
+        EXPECT_FALSE(menu->back().is_separator());
+    }
 }
 
-TEST(Toolbars, ButtonsCarryTheirCommandsAndTooltips)
+// The commands and tooltips are what the main window's toolbar shows; its
+// window test carries them. Each button has its own picture, in order.
+TEST(Toolbars, EachButtonHasItsOwnImageInOrder)
 {
-    std::vector<std::pair<int, std::string>> got;
     int image = 0;
-    for (const ToolbarButton& b : main_toolbar_buttons()) {
-        EXPECT_EQ(b.image, image++);
-        got.emplace_back(b.command, toolbar_tooltip(b.command));
-    }
-    const std::vector<std::pair<int, std::string>> expected = {
-        {101, "Programming"},       {102, "Lookup File Editor"},
-        {103, "Data File Editor"},  {105, "Librarian"},
-        {108, "Send File"},         {109, "Receive File"},
-        {110, "Auto Receive File"}, {135, "Upgrade Flash"},
-        {136, "Comm Monitor"},      {106, "Exit"},
-    };
-    EXPECT_EQ(got, expected);
-
-    std::vector<std::pair<int, std::string>> doc;
+    for (const ToolbarButton& b : main_toolbar_buttons())
+        EXPECT_EQ(b.image, image++) << b.command;
+    image = 0;
     for (const ToolbarButton& b : document_toolbar_buttons())
-        doc.emplace_back(b.command, toolbar_tooltip(b.command));
-    const std::vector<std::pair<int, std::string>> doc_expected = {
-        {154, "New"}, {153, "Open"}, {152, "Save"}, {106, "Exit"}};
-    EXPECT_EQ(doc, doc_expected);
+        EXPECT_EQ(b.image, image++) << b.command;
 }
 
 TEST(StringTable, HasNoEntryForOtherNumbers)

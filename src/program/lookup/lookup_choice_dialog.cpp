@@ -21,10 +21,11 @@ LookupChoiceDialog::LookupChoiceDialog(QWidget* parent) : QDialog(parent)
     file_->setChecked(true);
     layout->addWidget(file_);
     layout->addWidget(table_);
-    const auto [ok, cancel] = make_ok_cancel_buttons(this, CancelAutoDefault::off);
+    const auto [ok, cancel] = make_ok_cancel_buttons(this);
     add_button_row(layout, {ok, cancel});
     connect(ok, &QPushButton::clicked, this, [this] { done(1); });
     connect(cancel, &QPushButton::clicked, this, [this] { done(0); });
+    settle_default_button(this);
     adjustSize();
 }
 

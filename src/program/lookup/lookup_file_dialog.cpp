@@ -11,6 +11,7 @@
 #include "widgets/qt_dialog_buttons.h"
 #include "widgets/qt_lcd_preview.h"
 #include "widgets/qt_notation_edit.h"
+#include "widgets/qt_text.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -46,15 +47,15 @@ bool fits_file_name(QChar c)
     return u >= 32 && u <= 126 && u != u',' && u != u'?' && u != u'/';
 }
 
-QString file_name_text(QString s)
+QString file_name_characters(QString s)
 {
     s.removeIf([](QChar c) { return !fits_file_name(c); });
-    return s.left(static_cast<qsizetype>(lookup_file_name_max_length));
+    return s;
 }
 
 std::string text_of(const QLineEdit* e)
 {
-    return field_text_to_bytes(e->text());
+    return qstring_to_stored(e->text());
 }
 
 } // namespace
@@ -114,19 +115,15 @@ LookupFileDialog::LookupFileDialog(PROGRAM_STATE& prog, QWidget* parent)
     auto* file_layout = new QFormLayout(file);
     filename_button_ = new QPushButton("Lookup Filename:", file);
     filename_button_->setObjectName("lookup_filename");
-    filename_button_->setAutoDefault(false);
     file_name_ = new QLineEdit(file);
     file_name_->setObjectName("file_name");
-    file_name_->setMaxLength(static_cast<int>(lookup_file_name_max_length));
+    // No maximum length on the box itself: it would cut a pasted name
+    // without a sound. The typed characters are judged in eventFilter,
+    // anything else (a paste) here.
     file_name_->setMinimumWidth(file_name_->fontMetrics().horizontalAdvance(QString(12, u'M')));
     file_name_->installEventFilter(this);
-    connect(file_name_, &QLineEdit::textEdited, this, [this](const QString& t) {
-        const QString kept = file_name_text(t);
-        if (kept != t) {
-            prompts().beep();
-            file_name_->setText(kept);
-        }
-    });
+    connect(file_name_, &QLineEdit::textEdited, this,
+            [this](const QString& t) { show_file_name(t); });
     file_layout->addRow(filename_button_, file_name_);
     fields_per_record_ = number(file, "fields_per_record");
     compare_field_ = number(file, "compare_field");
@@ -166,7 +163,7 @@ LookupFileDialog::LookupFileDialog(PROGRAM_STATE& prog, QWidget* parent)
         notation_->attach(message_, static_cast<int>(lookup_message_max_length));
     layout->addWidget(error.box);
 
-    const auto [ok, cancel] = make_ok_cancel_buttons(this, CancelAutoDefault::off);
+    const auto [ok, cancel] = make_ok_cancel_buttons(this);
     add_button_row(layout, {ok, cancel});
 
     connect(filename_button_, &QPushButton::clicked, this, [this] { choose_file(); });
@@ -187,22 +184,25 @@ LookupFileDialog::LookupFileDialog(PROGRAM_STATE& prog, QWidget* parent)
     accept_->setChecked(f.accept_mismatches);
     partial_->setChecked(f.partial_matches);
     optional_->setChecked(f.file_optional);
-    file_name_->setText(QString::fromLatin1(f.file_name));
-    fields_per_record_->setText(QString::fromLatin1(f.fields_per_record));
-    compare_field_->setText(QString::fromLatin1(f.compare_field));
-    display_field_->setText(QString::fromLatin1(f.display_field));
-    start_row_->setText(QString::fromLatin1(f.start_row));
-    end_row_->setText(QString::fromLatin1(f.end_row));
+    // A definition typed by hand may name a longer file: shown cut, as the
+    // terminal will take it.
+    show_file_name(stored_to_qstring(f.file_name));
+    fields_per_record_->setText(stored_to_qstring(f.fields_per_record));
+    compare_field_->setText(stored_to_qstring(f.compare_field));
+    display_field_->setText(stored_to_qstring(f.display_field));
+    start_row_->setText(stored_to_qstring(f.start_row));
+    end_row_->setText(stored_to_qstring(f.end_row));
     add_display_->setChecked(f.add_display_field);
     auto_advance_->setChecked(f.auto_advance);
-    target_->setText(QString::fromLatin1(f.target_field));
+    target_->setText(stored_to_qstring(f.target_field));
     disable_view_->setChecked((prog_.program_header.bit_values & PROG_DISABLE_VIEW_LOOKUP) != 0);
     {
         NotationGroup::Quiet quiet(*notation_);
-        message_field->set_notation(bytes_to_field_text(f.message));
+        message_field->set_notation(stored_to_qstring(f.message));
     }
     update_error_preview();
     st.init_lfile = false;
+    settle_default_button(this);
     adjustSize();
 }
 
@@ -259,7 +259,26 @@ void LookupFileDialog::choose_file()
     const std::size_t dot = name.rfind('.');
     if (dot != std::string::npos)
         name.resize(dot);
-    file_name_->setText(file_name_text(QString::fromLocal8Bit(name.c_str())));
+    show_file_name(utf8_to_qstring(name)); // a path's part
+}
+
+void LookupFileDialog::show_file_name(const QString& wanted)
+{
+    const QString usable = file_name_characters(wanted);
+    const auto most = static_cast<qsizetype>(lookup_file_name_max_length);
+    if (usable == wanted && usable.size() <= most) {
+        if (file_name_->text() != wanted)
+            file_name_->setText(wanted);
+        return;
+    }
+    prompts().beep();
+    file_name_->setText(usable.left(most));
+    // The terminal looks for the cut name: shown selected, it is the name
+    // the user sees and may type over.
+    if (usable.size() > most) {
+        file_name_->setFocus(Qt::OtherFocusReason);
+        file_name_->selectAll();
+    }
 }
 
 void LookupFileDialog::update_error_preview()
@@ -280,7 +299,10 @@ bool LookupFileDialog::eventFilter(QObject* watched, QEvent* event)
         if (text.size() == 1 && text[0].unicode() >= 32 && text[0].unicode() != 127) {
             const bool taken = is_number_box(watched)
                                    ? number_box_accepts(static_cast<char32_t>(text[0].unicode()))
-                                   : fits_file_name(text[0]);
+                                   : fits_file_name(text[0]) &&
+                                         (file_name_->hasSelectedText() ||
+                                          static_cast<std::size_t>(file_name_->text().size()) <
+                                              lookup_file_name_max_length);
             if (!taken) {
                 prompts().beep();
                 return true;

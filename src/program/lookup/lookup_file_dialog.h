@@ -41,6 +41,9 @@ protected:
 
 private:
     void choose_file();
+    // Puts a name into the box as far as a lookup file name can hold it;
+    // a cut beeps, and a name cut to its length is shown selected.
+    void show_file_name(const QString& wanted);
     void mark_changed();
     void update_error_preview();
     void ok();

@@ -7,6 +7,7 @@
 #include "widgets/qt_dialog_buttons.h"
 #include "widgets/qt_lcd_preview.h"
 #include "widgets/qt_notation_edit.h"
+#include "widgets/qt_text.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -29,7 +30,7 @@ constexpr const char* end_of_entries = "< End of Entries >";
 
 std::string notation_of(const QLineEdit* edit)
 {
-    return field_text_to_bytes(edit->text());
+    return qstring_to_stored(edit->text());
 }
 
 // An entry can hold neither a comma nor a question mark: either would
@@ -105,10 +106,8 @@ LookupTableDialog::LookupTableDialog(QWidget* parent) : QDialog(parent)
     insert_->setObjectName("insert");
     delete_ = new QPushButton("Delete", table);
     delete_->setObjectName("delete");
-    for (QPushButton* b : {add_, insert_, delete_}) {
-        b->setAutoDefault(false);
+    for (QPushButton* b : {add_, insert_, delete_})
         buttons->addWidget(b);
-    }
     buttons->addStretch();
     table_layout->addLayout(buttons);
     layout->addWidget(table);
@@ -119,7 +118,7 @@ LookupTableDialog::LookupTableDialog(QWidget* parent) : QDialog(parent)
     message_field_ = notation_->attach(message_, static_cast<int>(lookup_message_max_length));
     layout->addWidget(error.box);
 
-    const auto [ok, cancel] = make_ok_cancel_buttons(this, CancelAutoDefault::off);
+    const auto [ok, cancel] = make_ok_cancel_buttons(this);
     add_button_row(layout, {ok, cancel});
 
     connect(accept_, &QCheckBox::toggled, this, [this] { mark_changed(); });
@@ -171,7 +170,7 @@ LookupTableDialog::LookupTableDialog(QWidget* parent) : QDialog(parent)
     partial_->setChecked(parsed.partial_matches);
     {
         NotationGroup::Quiet quiet(*notation_);
-        message_field_->set_notation(bytes_to_field_text(parsed.message));
+        message_field_->set_notation(stored_to_qstring(parsed.message));
     }
     st.lookup_entry_total = lookup_table_entry_count(st.build_string);
     st.lookup_index_base = 1;
@@ -180,6 +179,7 @@ LookupTableDialog::LookupTableDialog(QWidget* parent) : QDialog(parent)
     end_edit();
     update_error_preview();
     st.init_table = false;
+    settle_default_button(this);
     adjustSize();
 }
 
@@ -222,7 +222,7 @@ void LookupTableDialog::redisplay()
         const int n = i + st.lookup_index_base;
         if (n >= 1 && n <= static_cast<int>(spans.size())) {
             const LookupEntrySpan& s = spans[static_cast<std::size_t>(n - 1)];
-            f->set_notation(bytes_to_field_text(st.build_string.substr(s.start, s.size())));
+            f->set_notation(stored_to_qstring(st.build_string.substr(s.start, s.size())));
             e->setEnabled(true);
         } else {
             f->set_notation(n == static_cast<int>(spans.size()) + 1 ? QString(end_of_entries)
@@ -289,7 +289,7 @@ void LookupTableDialog::commit(int box)
         entry_fields_[static_cast<std::size_t>(box)]->set_notation(shown);
     }
     LookupEntrySpan span{st.current_entry_string_ptr, st.end_entry_string_ptr};
-    replace_lookup_table_entry(st.build_string, span, field_text_to_bytes(shown));
+    replace_lookup_table_entry(st.build_string, span, qstring_to_stored(shown));
     st.end_entry_string_ptr = span.end;
     st.current_entry_size = static_cast<int>(span.size());
 }
@@ -371,14 +371,33 @@ void LookupTableDialog::move_down(int box, bool append_at_end)
     show_from(st.lookup_index_base + 1, box);
 }
 
-void LookupTableDialog::after_table_change()
+void LookupTableDialog::after_table_change(int focus_box)
 {
     LOOKUP_DIALOG_STATE& st = lookup_dialogs;
     st.lookup_entry_total = lookup_table_entry_count(st.build_string);
     redisplay();
     update_scroll_range();
     mark_changed();
+    if (focus_box < 0) {
+        end_edit();
+        return;
+    }
+    // The focus stays in the entry list: left on the pressed button, it
+    // would pass to the Error Message box once the button is disabled,
+    // with the message selected for the next key to replace. It goes to
+    // the box of the same place, or the last entry above it; with no entry
+    // left, to "Add".
+    int box = std::min(focus_box, entry_boxes - 1);
+    while (box >= 0 && !entries_[static_cast<std::size_t>(box)]->isEnabled())
+        --box;
+    if (box < 0) {
+        add_->setFocus(Qt::OtherFocusReason);
+        end_edit();
+        return;
+    }
+    entries_[static_cast<std::size_t>(box)]->setFocus(Qt::OtherFocusReason);
     end_edit();
+    begin_edit(box);
 }
 
 void LookupTableDialog::add_entry()
@@ -396,7 +415,7 @@ void LookupTableDialog::insert_entry()
         return;
     if (insert_lookup_table_entry(st.build_string,
                                   {st.current_entry_string_ptr, st.end_entry_string_ptr}))
-        after_table_change();
+        after_table_change(current_box_);
 }
 
 void LookupTableDialog::delete_entry()
@@ -407,7 +426,7 @@ void LookupTableDialog::delete_entry()
         return;
     if (delete_lookup_table_entry(st.build_string,
                                   {st.current_entry_string_ptr, st.end_entry_string_ptr}))
-        after_table_change();
+        after_table_change(current_box_);
 }
 
 void LookupTableDialog::update_error_preview()

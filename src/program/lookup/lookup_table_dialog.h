@@ -59,7 +59,10 @@ private:
     void add_entry();
     void insert_entry();
     void delete_entry();
-    void after_table_change();
+    // After Add, Insert or Delete: count, redisplay, scroll range, changed
+    // mark, no entry being edited; with focus_box, the focus goes back to
+    // the entry list at that box and its entry is edited.
+    void after_table_change(int focus_box = -1);
     void update_error_preview();
     void mark_changed();
     void ok();
