@@ -1,0 +1,90 @@
+#!/bin/sh
+# Times our import of a dBase table and of a text file into a lookup system
+# file (.LKK) side by side with what a user would otherwise run, in one go:
+#   - shapelib's dbfdump printing the same dBase table (ours should be at
+#     least 10 times faster);
+#   - Python's csv module merely reading the same text file (ours should be
+#     at least 5 times faster).
+# The inputs are written afresh into a temporary folder that is removed at
+# the end: 100,000 rows of 6 fields, and 1,000,000 lines of 4 fields
+# (about 42 MB). Each command runs RUNS times (default 5); medians shown.
+#
+#   bench/import_compare.sh [path/to/import_tool_bench]
+set -eu
+
+tool=${1:-build/bench/import_tool_bench}
+runs=${RUNS:-5}
+[ -x "$tool" ] || { echo "no import program at $tool (build the bench targets)" >&2; exit 2; }
+command -v dbfdump >/dev/null || { echo "dbfdump (shapelib) is not installed" >&2; exit 2; }
+command -v python3 >/dev/null || { echo "python3 is not installed" >&2; exit 2; }
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT INT TERM
+
+python3 - "$work" <<'PY'
+import struct, sys
+work = sys.argv[1]
+
+# A dBase III table: 32-byte header, 6 character fields, the terminator,
+# then fixed-width rows after a blank deletion flag, and the end mark.
+widths = [8, 20, 10, 6, 12, 4]
+names = [b"CODE", b"DESCR", b"QTY", b"BIN", b"SUPPLIER", b"UNIT"]
+rows = 100000
+record_length = 1 + sum(widths)
+header_length = 32 + 32 * len(widths) + 1
+with open(f"{work}/items.dbf", "wb") as f:
+    f.write(struct.pack("<BBBBIHH20x", 3, 126, 12, 18, rows, header_length, record_length))
+    for name, width in zip(names, widths):
+        f.write(struct.pack("<11sc4xBB14x", name, b"C", width, 0))
+    f.write(b"\r")
+    out = []
+    for r in range(rows):
+        out.append(b" " + b"%-8.8s%-20.20s%010d%-6.6s%-12.12s%-4.4s" % (
+            b"P%d" % (100000 + r), b"Part number %d" % r, r % 5000, b"B%d" % (r % 997),
+            b"Supplier %d" % (r % 37), b"EA" if r % 2 else b"BOX"))
+    f.write(b"".join(out))
+    f.write(b"\x1a")
+
+# Four comma-separated fields a line, one line in ten with a quoted comma.
+with open(f"{work}/items.txt", "w", newline="") as f:
+    for i in range(1000000):
+        if i % 10 == 0:
+            f.write('P%07u,"Bolt, hex %05u",%6u.%02u,BIN-%04u\r\n' % (i, i % 100000, i % 9999, i % 100, i % 7919))
+        else:
+            f.write('P%07u,Bolt M%05u,%6u.%02u,BIN-%04u\r\n' % (i, i % 100000, i % 9999, i % 100, i % 7919))
+PY
+
+cat > "$work/read_csv.py" <<'PY'
+import csv, sys
+with open(sys.argv[1], newline="") as f:
+    for row in csv.reader(f):
+        pass
+PY
+
+python3 - "$work" "$tool" "$runs" <<'PY'
+import os, statistics, subprocess, sys, time
+work, tool, runs = sys.argv[1], sys.argv[2], int(sys.argv[3])
+
+def median_seconds(cmd):
+    times = []
+    for _ in range(runs):
+        start = time.perf_counter()
+        subprocess.run(cmd, check=True, stdout=subprocess.DEVNULL)
+        times.append(time.perf_counter() - start)
+    return statistics.median(times)
+
+def show(label, ours_cmd, theirs_label, theirs_cmd, target):
+    ours = median_seconds(ours_cmd)
+    theirs = median_seconds(theirs_cmd)
+    ratio = theirs / ours
+    print(f"{label}: ours {ours * 1000:.0f} ms, {theirs_label} {theirs * 1000:.0f} ms, "
+          f"ratio {ratio:.1f}x (target {target}x) {'met' if ratio >= target else 'NOT met'}")
+
+dbf, txt = f"{work}/items.dbf", f"{work}/items.txt"
+print(f"inputs: {os.path.getsize(dbf)} bytes dBase, {os.path.getsize(txt)} bytes text; "
+      f"medians of {runs} runs")
+show("dBase 100,000 x 6 -> .LKK", [tool, dbf, f"{work}/dbf.lkk"], "dbfdump", ["dbfdump", dbf], 10)
+show("text 1,000,000 x 4 -> .LKK", [tool, txt, f"{work}/txt.lkk"], "python csv read",
+     [sys.executable, f"{work}/read_csv.py", txt], 5)
+print(f"outputs: {os.path.getsize(work + '/dbf.lkk')} and {os.path.getsize(work + '/txt.lkk')} bytes")
+PY

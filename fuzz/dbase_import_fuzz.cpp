@@ -1,0 +1,35 @@
+// The dBase importer on arbitrary content: every input gives one of the
+// importer's answers, no more records than the fields and bytes allow, and
+// the store stays whole.
+
+#include "fuzz_files.h"
+#include "records/record_import.h"
+#include "records_fuzz_checks.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    using namespace kovra;
+    const auto tmp = fuzz::input_file(data, size);
+    if (!tmp)
+        return 0;
+    fuzz::start_records();
+    RecordInput in;
+    if (!in.open(tmp->path()))
+        return 0;
+    if (is_dbase_file(in)) {
+        IMPORT_OPTIONS options;
+        options.switches.strip_zeroes = size % 2 == 1;
+        options.switches.strip_trunc = size % 3 == 1;
+        const int result = read_dbase_file(in, preset_translate_choice(options));
+        if (result < -1)
+            __builtin_trap();
+        const std::uint32_t n = fuzz::walk_store();
+        if (result >= 0 && static_cast<std::uint32_t>(result) != n)
+            __builtin_trap();
+        // Each live record takes at least its flag byte.
+        if (result > 0 && record_import.field_count == 0)
+            __builtin_trap();
+    }
+    reset_record_store_state();
+    return 0;
+}

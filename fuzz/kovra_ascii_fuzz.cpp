@@ -1,0 +1,65 @@
+// The Kovra ASCII reader on arbitrary content, in the data editor (line 1
+// "D") and the lookup editor (line 1 "L"): every input gives one of the
+// reader's answers, and a list that loaded saves and loads again to the same
+// records and names.
+
+#include "fuzz_files.h"
+#include "platform/temp_file.h"
+#include "records/edit_file.h"
+#include "records/kovra_ascii_file.h"
+#include "records_fuzz_checks.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> records()
+{
+    using namespace kovra;
+    std::vector<std::string> out;
+    for (RECORD_POS p = goto_first_record(); !is_end_position(p); p = goto_next_record(p))
+        out.push_back(record_text(p));
+    return out;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    using namespace kovra;
+    const bool lookup = size > 0 && (data[0] == 'L' || data[0] == 'l');
+    const int type = lookup ? lookup_file_type : data_file_type;
+    const auto tmp = fuzz::input_file(data, size);
+    if (!tmp)
+        return 0;
+    fuzz::start_records();
+    // Not a dBase or text import: those have their own targets.
+    const int result = read_edit_file(
+        tmp->path(), type, [](std::vector<FIELD_DESCRIPTOR>&, IMPORT_SWITCHES&) { return false; });
+    const std::uint32_t n = fuzz::walk_store();
+    if (result > 0 && static_cast<std::uint32_t>(result) != n)
+        __builtin_trap();
+    if (result > 0 && size > 1 && (data[0] | 0x20) == (lookup ? 'l' : 'd') &&
+        (data[1] == '\r' || data[1] == '\n') &&
+        ascii_records_unfit() == 0) {
+        const std::vector<std::string> before = records();
+        const std::string name = record_file.sys_file_name;
+        const std::string program = record_file.data_program_name;
+        std::string image;
+        if (!build_kovra_ascii_image(type, name, image))
+            __builtin_trap();
+        auto out = TempFile::create();
+        if (!out)
+            return 0;
+        out->close();
+        if (!write_file_atomically(out->path(), image))
+            return 0;
+        free_memchunks();
+        if (read_edit_file(out->path(), type) != result || records() != before ||
+            record_file.sys_file_name != name || record_file.data_program_name != program)
+            __builtin_trap();
+    }
+    reset_record_store_state();
+    return 0;
+}

@@ -1,0 +1,35 @@
+// The text importer on arbitrary content: every input gives one of the
+// importer's answers, every record is printable text within the record
+// buffer, and the count matches the store.
+
+#include "fuzz_files.h"
+#include "records/record_import.h"
+#include "records_fuzz_checks.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    using namespace kovra;
+    const auto tmp = fuzz::input_file(data, size);
+    if (!tmp)
+        return 0;
+    fuzz::start_records();
+    RecordInput in;
+    if (!in.open(tmp->path()))
+        return 0;
+    IMPORT_OPTIONS options;
+    options.all_fields = size % 4 != 0;
+    options.fields = {1, 3};
+    options.switches.strip_lead_spaces = size % 2 == 0;
+    const int result = read_text_ascii_file(in, preset_translate_choice(options));
+    if (result < -1)
+        __builtin_trap();
+    const std::uint32_t n = fuzz::walk_store();
+    if (result >= 0 && static_cast<std::uint32_t>(result) != n)
+        __builtin_trap();
+    for (RECORD_POS p = goto_first_record(); !is_end_position(p); p = goto_next_record(p))
+        for (const char c : record_text(p))
+            if (c < 32 || c > 126)
+                __builtin_trap();
+    reset_record_store_state();
+    return 0;
+}

@@ -1,0 +1,208 @@
+// The import's shared pieces: its state, the choice made in advance, the
+// splitting of a text line into fields and the cleaning of a field.
+
+#include "records/record_import.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace kovra {
+
+RECORD_IMPORT_STATE record_import;
+
+void reset_record_import_state()
+{
+    record_import.fd_table.clear();
+    record_import.fd_table.shrink_to_fit();
+    record_import.ascii_fields.clear();
+    record_import.field_count = 0;
+    record_import.dbase_record_length = 0;
+    record_import.dbase_header_length = 0;
+    record_import.strip_lead_spaces = true;
+    record_import.strip_trail_spaces = true;
+    record_import.strip_zeroes = false;
+    record_import.strip_trunc = false;
+    record_import.ascii_record_buffer.fill(0);
+    record_import.line_buffer.fill(0);
+}
+
+TranslateChoice preset_translate_choice(IMPORT_OPTIONS options)
+{
+    return [options](std::vector<FIELD_DESCRIPTOR>& table, IMPORT_SWITCHES& switches) {
+        for (std::size_t i = 0; i < table.size(); ++i)
+            table[i].import_field =
+                options.all_fields || std::find(options.fields.begin(), options.fields.end(),
+                                                static_cast<int>(i + 1)) != options.fields.end();
+        switches = options.switches;
+        return true;
+    };
+}
+
+std::string import_field_name(std::string_view name)
+{
+    std::string s(name.substr(0, import_field_name_length));
+    s.resize(import_field_name_length, ' ');
+    return s;
+}
+
+// ------------------------------------------------------------ splitting
+
+std::size_t filter_ascii_string(char* dest, const char* src, std::size_t length)
+{
+    // Most fields are printable throughout: one check, then one copy.
+    bool printable = true;
+    for (std::size_t i = 0; i < length; ++i)
+        printable &= static_cast<unsigned char>(src[i] - 32) < 95;
+    if (printable) {
+        if (dest != src && length)
+            std::memmove(dest, src, length);
+        return length;
+    }
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < length; ++i) {
+        const auto c = static_cast<unsigned char>(src[i]);
+        if (c >= 32 && c <= 126)
+            dest[n++] = static_cast<char>(c);
+    }
+    return n;
+}
+
+namespace {
+
+// Stores one field; false when it does not fit.
+bool store_field(std::string_view text, char* buffer, std::size_t capacity, std::size_t& offset,
+                 std::vector<std::string_view>& fields)
+{
+    // The field and its zero must leave the buffer's last byte unused.
+    if (offset + text.size() + 1 >= capacity)
+        return false;
+    char* at = buffer + offset;
+    const std::size_t n = filter_ascii_string(at, text.data(), text.size());
+    at[n] = 0;
+    fields.emplace_back(at, n);
+    offset += text.size() + 1;
+    return true;
+}
+
+} // namespace
+
+int parse_buffer(std::string_view line, char* buffer, std::size_t capacity, std::size_t& offset,
+                 std::vector<std::string_view>& fields)
+{
+    fields.clear();
+    const std::size_t n = line.size();
+    if (n == 0)
+        return 0;
+    std::size_t i = 0;
+    for (;;) {
+        std::size_t comma;
+        if (line[i] == '"') {
+            // A quoted field runs to the next quote, commas and all.
+            const std::size_t close = line.find('"', i + 1);
+            const std::size_t end = close == std::string_view::npos ? n : close;
+            if (!store_field(line.substr(i + 1, end - i - 1), buffer, capacity, offset, fields))
+                return -1;
+            if (close == std::string_view::npos || close + 1 == n)
+                break;
+            i = close + 1;
+            if (line[i] != ',') {
+                // Text after the closing quote is a field of its own, up to
+                // the next comma, quotes in it ordinary.
+                comma = line.find(',', i);
+                const std::size_t stop = comma == std::string_view::npos ? n : comma;
+                if (!store_field(line.substr(i, stop - i), buffer, capacity, offset, fields))
+                    return -1;
+                if (comma == std::string_view::npos)
+                    break;
+            } else {
+                comma = i;
+            }
+        } else {
+            comma = line.find(',', i);
+            const std::size_t stop = comma == std::string_view::npos ? n : comma;
+            if (!store_field(line.substr(i, stop - i), buffer, capacity, offset, fields))
+                return -1;
+            if (comma == std::string_view::npos)
+                break;
+        }
+        i = comma + 1;
+        if (i == n) {
+            // A comma at the end adds no field, unless it is all there is.
+            if (n == 1 && !store_field({}, buffer, capacity, offset, fields))
+                return -1;
+            break;
+        }
+    }
+    return static_cast<int>(fields.size());
+}
+
+std::vector<std::string> split_ascii_line(std::string_view line, bool* fits)
+{
+    std::array<char, ascii_buffer_size> buffer{};
+    std::vector<std::string_view> views;
+    std::size_t offset = 0;
+    const int count = parse_buffer(line, buffer.data(), buffer.size(), offset, views);
+    if (fits)
+        *fits = count >= 0;
+    if (count < 0)
+        return {};
+    return std::vector<std::string>(views.begin(), views.end());
+}
+
+// ------------------------------------------------------------ cleaning
+
+bool blank_line(std::string_view text)
+{
+    return text.find_first_not_of(' ') == std::string_view::npos;
+}
+
+namespace {
+
+std::string_view without_lead(std::string_view t, char c)
+{
+    const std::size_t k = t.find_first_not_of(c);
+    return k == std::string_view::npos ? std::string_view{} : t.substr(k);
+}
+
+std::string_view without_trail(std::string_view t)
+{
+    const std::size_t k = t.find_last_not_of(' ');
+    return k == std::string_view::npos ? std::string_view{} : t.substr(0, k + 1);
+}
+
+} // namespace
+
+void strip_lead_space(std::string& text)
+{
+    text = std::string(without_lead(text, ' '));
+}
+
+void strip_trail_space(std::string& text)
+{
+    text = std::string(without_trail(text));
+}
+
+void strip_zero(std::string& text)
+{
+    text = std::string(without_lead(text, '0'));
+}
+
+void strip_all_spaces(std::string& text)
+{
+    text.erase(std::remove(text.begin(), text.end(), ' '), text.end());
+}
+
+std::string_view clean_field(std::string_view text, const IMPORT_SWITCHES& switches)
+{
+    if (switches.strip_lead_spaces)
+        text = without_lead(text, ' ');
+    if (switches.strip_trail_spaces)
+        text = without_trail(text);
+    if (switches.strip_zeroes)
+        text = without_lead(text, '0');
+    if (switches.strip_trunc)
+        text = text.substr(0, std::min(text.size(), strip_trunc_length));
+    return text;
+}
+
+} // namespace kovra

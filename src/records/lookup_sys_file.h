@@ -1,0 +1,46 @@
+#pragma once
+// The lookup system file (.LKK): a 22-byte header (big-endian file size,
+// the kind letter 'R', the name in 9 bytes, 2 reserved bytes, the record
+// count, the file's CRC-16 in the header slot), then per record the lead
+// byte 255, the record checksum, the length and the text.
+//
+//   offset 0  size      4      offset 16 record count  4
+//   offset 4  'R'       1      offset 20 checksum      2 (covers 0-3, 5-19, 22-end)
+//   offset 5  name      9      offset 22 records
+//   offset 14 reserved  2
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kovra {
+
+constexpr std::size_t lookup_header_size = 22;
+constexpr std::uint8_t lookup_kind_letter = 'R';
+constexpr std::uint8_t lookup_record_lead = 255;
+
+// (255 + n + the sum of the n text bytes) modulo 256.
+std::uint8_t lookup_record_checksum(std::string_view text);
+
+// Reads the file image into the record list store (emptied by the caller).
+// The number of records; 0 for a malformed file (header short, another kind
+// letter, fewer records than the count says); -1 after an out-of-memory or
+// checksum message. Records read stay in the store in every case. A record
+// may be up to 255 bytes long: what the length byte says is read whole.
+int read_lookup_sys_file(const std::vector<std::uint8_t>& file);
+
+// The records that a save in this form cuts: longer than 250 bytes.
+std::uint32_t lookup_records_too_long();
+
+// The file image of the store with sys_file_name, records cut to 250 bytes
+// (their number into *cut). False when memory for the image runs out.
+bool build_lookup_sys_image(std::vector<std::uint8_t>& image, std::uint32_t* cut = nullptr);
+
+// Writes the image to file_name through a temporary file renamed over it,
+// without asking about records it cuts (write_edit_file asks): 1 when
+// written, -1 when the write fell short (the old file stays).
+int write_lookup_sys_file(const std::string& file_name);
+
+} // namespace kovra

@@ -1,0 +1,132 @@
+#pragma once
+// Importing records from a dBase table (.DBF) or a comma-separated text file
+// (.TXT). Both importers find the source's fields, let the user choose which
+// to take and how to clean them (the "Translate Database File" dialog, here
+// a TranslateChoice), and then append, for every source record, each chosen
+// field as one record of the record list store, in field order.
+//
+// Usage (as kovra-tool would, without the dialog):
+//   IMPORT_OPTIONS options;              // every field, the dialog's switches
+//   options.fields = {1, 3};
+//   RecordInput in;  in.open(path);
+//   int added = is_dbase_file(in) ? read_dbase_file(in, preset_translate_choice(options))
+//                                 : read_text_ascii_file(in, preset_translate_choice(options));
+
+#include "records/record_input.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kovra {
+
+constexpr std::size_t import_field_name_length = 19;
+constexpr std::size_t ascii_buffer_size = 1024;
+// Longest text that the cleaning's truncation keeps.
+constexpr std::size_t strip_trunc_length = 20;
+
+struct FIELD_DESCRIPTOR {
+    std::string field_name;        // cut to 19 characters, padded with blanks to 19
+    std::uint8_t field_length = 0; // dBase only: the field's width in the record
+    bool import_field = false;     // chosen by the user
+    std::size_t offset = 0;        // where the field's text starts in the record buffer
+};
+
+// The four cleaning switches, as the dialog starts them.
+struct IMPORT_SWITCHES {
+    bool strip_lead_spaces = true;
+    bool strip_trail_spaces = true;
+    bool strip_zeroes = false;
+    bool strip_trunc = false;
+};
+
+// The dialog's part of an import: shown the field table, it marks the
+// chosen fields (import_field) and sets the switches. False is Cancel.
+using TranslateChoice =
+    std::function<bool(std::vector<FIELD_DESCRIPTOR>& fd_table, IMPORT_SWITCHES& switches)>;
+
+// A choice made in advance (the command line's): fields by number from 1,
+// numbers past the last field ignored; all_fields takes every field.
+struct IMPORT_OPTIONS {
+    bool all_fields = true;
+    std::vector<int> fields;
+    IMPORT_SWITCHES switches;
+};
+TranslateChoice preset_translate_choice(IMPORT_OPTIONS options);
+
+struct RECORD_IMPORT_STATE {
+    std::uint16_t field_count = 0;
+    std::uint16_t dbase_record_length = 0;
+    std::uint16_t dbase_header_length = 0; // where the records start, as the header says
+    bool strip_lead_spaces = true;
+    bool strip_trail_spaces = true;
+    bool strip_zeroes = false;
+    bool strip_trunc = false;
+    std::vector<FIELD_DESCRIPTOR> fd_table; // for one import
+    std::array<char, ascii_buffer_size> ascii_record_buffer{};
+    std::array<char, ascii_buffer_size> line_buffer{};
+    // The fields of the last line split, pointing into ascii_record_buffer.
+    std::vector<std::string_view> ascii_fields;
+};
+
+extern RECORD_IMPORT_STATE record_import;
+
+void reset_record_import_state();
+
+// ------------------------------------------------------------ dBase
+
+// Reads 32 bytes from the start: true for a dBase header with an accepted
+// version byte (3, 4, 5, 0x83, 0x84, 0x85, 0xF5); sets field_count and
+// dbase_record_length. Leaves the file just after the header.
+bool is_dbase_file(RecordInput& file);
+// The import, from just after the header: the number of records added, or
+// -1 (cancelled, descriptors cut short, or an error already reported).
+int read_dbase_file(RecordInput& file, const TranslateChoice& choose);
+// The next live record's fields into buffer, each at its offset and
+// zero-terminated: 1, or 0 at the end of the data.
+int read_dbase_record(RecordInput& file, char* buffer);
+
+// ------------------------------------------------------------ text
+
+// The two-pass import from the start of the file: the number of records
+// added, 0 when nothing could be imported (reported here), -1 when
+// cancelled or after an out-of-memory message.
+int read_text_ascii_file(RecordInput& file, const TranslateChoice& choose);
+// The next line with content split into ascii_record_buffer (its fields in
+// ascii_fields): 1; -2 at the end of the file; 0 after the message that the
+// line is too long. *blank_before_end is set when the end came after
+// lines of blanks.
+int read_text_ascii_record(RecordInput& file, bool* blank_before_end = nullptr);
+
+// Splits one line (already cut at its line end) into fields stored
+// zero-terminated, back to back, in buffer from offset on, each filtered to
+// the characters 32 to 126; fields receives views of them. Returns the
+// number of fields, or -1 when they do not fit into capacity bytes (each
+// takes its length before filtering plus one).
+int parse_buffer(std::string_view line, char* buffer, std::size_t capacity, std::size_t& offset,
+                 std::vector<std::string_view>& fields);
+// The fields of a line as parse_buffer splits them, or an empty result with
+// *fits false when they do not fit the 1,024-byte record buffer.
+std::vector<std::string> split_ascii_line(std::string_view line, bool* fits = nullptr);
+
+// ------------------------------------------------------------ cleaning
+
+// Keeps only the characters 32 to 126 of src[0..length-1]; dest may be src.
+// Returns the new length.
+std::size_t filter_ascii_string(char* dest, const char* src, std::size_t length);
+// True when text is empty or holds only blanks.
+bool blank_line(std::string_view text);
+void strip_lead_space(std::string& text);
+void strip_trail_space(std::string& text);
+void strip_zero(std::string& text);
+void strip_all_spaces(std::string& text);
+// The cleaning steps in their order, each when its switch is on.
+std::string_view clean_field(std::string_view text, const IMPORT_SWITCHES& switches);
+// The field name as the dialog shows it: cut to 19, padded with blanks.
+std::string import_field_name(std::string_view name);
+
+} // namespace kovra

@@ -1,0 +1,121 @@
+#include "records/record_input.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace kovra {
+
+RecordInput::~RecordInput()
+{
+    close();
+}
+
+bool RecordInput::open(const std::string& path)
+{
+    close();
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return false;
+    }
+    fd_ = fd;
+    size_ = static_cast<std::uint64_t>(st.st_size);
+    buffer_start_ = 0;
+    pos_ = filled_ = 0;
+    return true;
+}
+
+void RecordInput::close()
+{
+    if (fd_ >= 0)
+        ::close(fd_);
+    fd_ = -1;
+    size_ = 0;
+    buffer_start_ = 0;
+    pos_ = filled_ = 0;
+}
+
+void RecordInput::seek(std::uint64_t offset)
+{
+    if (offset > size_)
+        offset = size_;
+    if (offset >= buffer_start_ && offset <= buffer_start_ + filled_) {
+        pos_ = static_cast<std::size_t>(offset - buffer_start_);
+        return;
+    }
+    buffer_start_ = offset;
+    pos_ = filled_ = 0;
+}
+
+bool RecordInput::refill()
+{
+    if (fd_ < 0)
+        return false;
+    buffer_start_ += filled_;
+    pos_ = filled_ = 0;
+    // Never past the length the file had when opened: what a writer adds
+    // meanwhile is not part of what we were asked to read.
+    if (buffer_start_ >= size_)
+        return false;
+    const std::uint64_t left = size_ - buffer_start_;
+    const std::size_t want = left < buffer_size ? static_cast<std::size_t>(left) : buffer_size;
+    for (;;) {
+        const ssize_t n = ::pread(fd_, buffer_, want, static_cast<off_t>(buffer_start_));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        filled_ = static_cast<std::size_t>(n);
+        return true;
+    }
+}
+
+int RecordInput::refill_and_get()
+{
+    if (!refill())
+        return -1;
+    return buffer_[pos_++];
+}
+
+const std::uint8_t* RecordInput::peek(std::size_t& available)
+{
+    if (pos_ >= filled_ && !refill()) {
+        available = 0;
+        return buffer_;
+    }
+    available = filled_ - pos_;
+    return buffer_ + pos_;
+}
+
+std::size_t RecordInput::read(void* dest, std::size_t n)
+{
+    auto* out = static_cast<std::uint8_t*>(dest);
+    std::size_t done = 0;
+    while (done < n) {
+        std::size_t available = 0;
+        const std::uint8_t* p = peek(available);
+        if (available == 0)
+            break;
+        const std::size_t take = available < n - done ? available : n - done;
+        std::memcpy(out + done, p, take);
+        pos_ += take;
+        done += take;
+    }
+    return done;
+}
+
+std::uint64_t RecordInput::skip(std::uint64_t n)
+{
+    const std::uint64_t here = tell();
+    const std::uint64_t target = n > size_ - here ? size_ : here + n;
+    seek(target);
+    return target - here;
+}
+
+} // namespace kovra

@@ -1,0 +1,67 @@
+#pragma once
+// A file read through a fixed buffer, byte by byte or in blocks, with the
+// one-byte step back that line reading needs and the position that the
+// progress bar follows. Every read is bounded by what the file really holds.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace kovra {
+
+class RecordInput {
+public:
+    RecordInput() = default;
+    ~RecordInput();
+    RecordInput(const RecordInput&) = delete;
+    RecordInput& operator=(const RecordInput&) = delete;
+
+    // False when the file cannot be opened or is not a regular file.
+    bool open(const std::string& path);
+    void close();
+    bool is_open() const { return fd_ >= 0; }
+    // The file's length when it was opened.
+    std::uint64_t size() const { return size_; }
+    // The offset of the next byte get() returns.
+    std::uint64_t tell() const { return buffer_start_ + pos_; }
+    // Positions at offset (clamped to the file's length).
+    void seek(std::uint64_t offset);
+
+    // The next byte, or -1 at the end of the file (or on a read error).
+    int get()
+    {
+        if (pos_ < filled_)
+            return buffer_[pos_++];
+        return refill_and_get();
+    }
+    // Steps back over the byte that get() returned last.
+    void unget()
+    {
+        if (pos_ > 0)
+            --pos_;
+    }
+    // Up to n bytes into dest; the number of bytes read.
+    std::size_t read(void* dest, std::size_t n);
+    // Skips up to n bytes; the number skipped.
+    std::uint64_t skip(std::uint64_t n);
+
+    // Direct access to the buffered bytes, for fast scans: the bytes from
+    // the current position to the end of the buffer (refilled when empty;
+    // empty at the end of the file).
+    const std::uint8_t* peek(std::size_t& available);
+    void consume(std::size_t n) { pos_ += n; }
+
+private:
+    int refill_and_get();
+    bool refill();
+
+    static constexpr std::size_t buffer_size = 64 * 1024;
+    int fd_ = -1;
+    std::uint64_t size_ = 0;
+    std::uint64_t buffer_start_ = 0; // file offset of buffer_[0]
+    std::size_t pos_ = 0;
+    std::size_t filled_ = 0;
+    std::uint8_t buffer_[buffer_size];
+};
+
+} // namespace kovra
