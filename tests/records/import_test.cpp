@@ -361,7 +361,15 @@ public:
     Answer message_box(const std::string&, const std::string&, Icon, Buttons b) override
     {
         ++boxes;
-        return default_answer(b);
+        switch (b) {
+        case Buttons::YesNo:
+        case Buttons::YesNoCancel:
+            return Answer::Yes;
+        case Buttons::RetryCancel:
+            return Answer::Retry;
+        default:
+            return Answer::Ok;
+        }
     }
     void beep() override {}
     void progress_open(const std::string&, const std::string&, long) override { ++open; }
