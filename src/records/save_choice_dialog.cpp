@@ -4,6 +4,7 @@
 #include "widgets/qt_center.h"
 #include "widgets/qt_dialog_buttons.h"
 
+#include <QApplication>
 #include <QGroupBox>
 #include <QPushButton>
 #include <QRadioButton>
@@ -42,7 +43,11 @@ LookupSaveForm choose_lookup_save_form_dialog()
     SaveChoiceDialog d(prompt_owner());
     d.adjustSize();
     center_window(&d);
-    if (d.exec() != QDialog::Accepted)
+    // The file is read under the wait cursor; the question is not.
+    QApplication::setOverrideCursor(Qt::ArrowCursor);
+    const int answer = d.exec();
+    QApplication::restoreOverrideCursor();
+    if (answer != QDialog::Accepted)
         return LookupSaveForm::cancelled;
     return d.chosen();
 }

@@ -162,7 +162,11 @@ bool EXTRACTDBASEPROC(std::vector<FIELD_DESCRIPTOR>& fd_table, IMPORT_SWITCHES& 
     TranslateDialog d(table, chosen, prompt_owner());
     d.adjustSize();
     center_window(&d);
-    if (d.exec() != QDialog::Accepted)
+    // The file is read under the wait cursor; the question is not.
+    QApplication::setOverrideCursor(Qt::ArrowCursor);
+    const int answer = d.exec();
+    QApplication::restoreOverrideCursor();
+    if (answer != QDialog::Accepted)
         return false;
     fd_table = std::move(table);
     switches = chosen;
