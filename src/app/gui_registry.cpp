@@ -8,6 +8,7 @@
 #include "library/qt_library_module.h"
 #include "platform/prompts.h"
 #include "program/qt_program_module.h"
+#include "records/qt_records_module.h"
 #include "setup/qt_setup_commands.h"
 #include "shell/about_dialog.h"
 #include "shell/help_window.h"
@@ -30,7 +31,8 @@ namespace {
 
 std::vector<WindowModule> window_modules()
 {
-    return {program_window_module(), setup_window_module(), library_window_module()};
+    return {program_window_module(), records_window_module(), setup_window_module(),
+            library_window_module()};
 }
 
 void bind(const WindowModule& module)
@@ -96,6 +98,7 @@ void wire_hand_overs()
 {
     wire_core_hand_overs();
     use_file_extraction_dialog();
+    use_records_dialogs();
 }
 
 namespace {

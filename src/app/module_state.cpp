@@ -6,6 +6,7 @@
 #include "program/field_editor.h"
 #include "program/lookup/lookup_dialog_state.h"
 #include "program/program_model.h"
+#include "records/file_editor.h"
 #include "records/record_file_state.h"
 #include "records/record_import.h"
 #include "records/record_store.h"
@@ -24,6 +25,7 @@ void reset_all_module_state()
     setup = SETUP_OPTIONS{};
     reset_setups();
     reset_library_state();
+    reset_file_editor_state();
     reset_record_store_state();
     reset_record_file_state();
     reset_record_import_state();

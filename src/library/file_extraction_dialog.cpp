@@ -3,6 +3,7 @@
 #include "library/library_extract.h"
 #include "platform/qt_prompts.h"
 #include "widgets/qt_center.h"
+#include "widgets/qt_dialog_buttons.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -55,6 +56,7 @@ FileExtractionDialog::FileExtractionDialog(EXTRACT_FILE_LIST& files, QWidget* pa
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     list_->setCurrentRow(files_.library_list_selection);
     show_selection();
+    settle_default_button(this);
 }
 
 void FileExtractionDialog::show_selection()

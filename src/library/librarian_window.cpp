@@ -4,6 +4,7 @@
 #include "library/librarian_commands.h"
 #include "library/library_list.h"
 #include "widgets/qt_center.h"
+#include "widgets/qt_dialog_buttons.h"
 #include "widgets/qt_toolbar_images.h"
 
 #include <QAction>
@@ -38,6 +39,7 @@ LibrarianWindow::LibrarianWindow(QWidget* parent) : QDialog(parent)
     build();
     librarian_opened();
     show_list();
+    settle_default_button(this);
 }
 
 void LibrarianWindow::build()
