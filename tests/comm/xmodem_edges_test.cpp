@@ -19,7 +19,10 @@ protected:
     {
         int result = 99;
         run_both(
-            [&](SerialDevice& p) { result = xmodem_receive_file(view, p, dir.file("in.bin")); },
+            [&](SerialDevice& p) {
+                result = xmodem_receive_file(view, p, dir.file("in.bin"));
+                finished_at = clock_source().tick_count();
+            },
             [&](SerialDevice& p) {
                 Peer s(p);
                 peer(s);
