@@ -1,5 +1,6 @@
 #include "app/module_state.h"
 
+#include "comm/comm_state.h"
 #include "common/directories.h"
 #include "common/shell_state.h"
 #include "library/library_list.h"
@@ -21,6 +22,7 @@ void reset_all_module_state()
     setup = SETUP_OPTIONS{};
     reset_setups();
     reset_library_state();
+    reset_comm_state();
 }
 
 } // namespace kovra
