@@ -39,13 +39,13 @@ void comm_gallery(GalleryContext& ctx, QWidget& owner)
         w.show_value(label_filename, "ORDERS.PGK");
         w.show_value(label_filesize, "850");
         w.show_value(label_blocks, "7");
-        w.action_button()->setEnabled(true);
-        w.set_transferring(true);
-        w.set_action_text("Cancel");
         w.show_value(label_blocks_sent, "3");
         w.show_value(label_bytes_sent, "384");
         w.show_value(label_errors, "1");
         w.show_value(label_status, "Sending");
+        w.action_button()->setEnabled(true);
+        w.set_transferring(true);
+        w.set_action_text("Cancel");
         ctx.save(&w, "Send File - during a transfer");
         w.set_transferring(false);
     }

@@ -26,10 +26,13 @@ namespace kovra {
 
 namespace {
 
-// How often a running transfer lets Qt deliver events at most. Often enough
-// that a click on Cancel and the window's painting feel immediate; rare
-// enough that a fast line is not slowed by event handling between packets.
+// How often a running transfer lets Qt deliver events at most: often
+// enough that a click on Cancel is taken at once. Delivering input costs
+// microseconds; repainting the changed fields costs a few hundred, and a
+// pause in the transfer at the moment an answer has arrived delays the
+// line, so the fields take their new values only a few times a second.
 constexpr qint64 event_interval_ms = 10;
+constexpr qint64 value_interval_ms = 100;
 
 QString q(const std::string& s)
 {
@@ -207,16 +210,32 @@ QString SendReceiveWindow::value(const std::string& label) const
     return row < 0 ? QString() : values_[static_cast<std::size_t>(row)]->text();
 }
 
-void SendReceiveWindow::show_value(const std::string& label, const std::string& text)
+void SendReceiveWindow::apply_value(const std::string& label, const std::string& text)
 {
     if (label == label_filename) {
         filename_->setText(q(text));
-    } else {
-        const int row = row_of(label);
-        if (row < 0)
-            return;
-        values_[static_cast<std::size_t>(row)]->setText(q(text));
+        return;
     }
+    const int row = row_of(label);
+    if (row >= 0)
+        values_[static_cast<std::size_t>(row)]->setText(q(text));
+}
+
+void SendReceiveWindow::flush_values()
+{
+    for (const auto& [label, text] : pending_)
+        apply_value(label, text);
+    pending_.clear();
+}
+
+void SendReceiveWindow::show_value(const std::string& label, const std::string& text)
+{
+    // During a transfer the fields change with every block; they are
+    // repainted a few times a second, not at every change.
+    if (transferring())
+        pending_[label] = text;
+    else
+        apply_value(label, text);
     emit value_shown(q(label), q(text));
 }
 
@@ -227,6 +246,10 @@ void SendReceiveWindow::set_action_text(const std::string& text)
 
 bool SendReceiveWindow::cancel_pressed()
 {
+    if (!since_values_.isValid() || since_values_.elapsed() >= value_interval_ms) {
+        flush_values();
+        since_values_.restart();
+    }
     if (!since_events_.isValid() || since_events_.elapsed() >= event_interval_ms) {
         QCoreApplication::processEvents(QEventLoop::AllEvents);
         since_events_.restart();
@@ -238,6 +261,8 @@ bool SendReceiveWindow::cancel_pressed()
 
 void SendReceiveWindow::set_transferring(bool on)
 {
+    if (!on)
+        flush_values();
     transfering_data_flag_ = on ? 1 : 0;
     exit_->setEnabled(!on);
     browse_->setEnabled(!on);
@@ -251,6 +276,7 @@ void SendReceiveWindow::run_action()
     set_transferring(true);
     cancel_requested_ = false;
     since_events_.invalidate();
+    since_values_.invalidate();
     emit transfer_started();
     const int result =
         action_flag_ == sendreceive_send ? send_file(*this, szFile_) : receive_file(*this, szFile_);

@@ -86,6 +86,9 @@ protected:
 
 private:
     int row_of(const std::string& label) const;
+    void apply_value(const std::string& label, const std::string& text);
+    // Shows what a transfer wrote since the last time.
+    void flush_values();
 
     int action_flag_;
     std::uint8_t transfering_data_flag_ = 0;
@@ -103,6 +106,8 @@ private:
     QPushButton* browse_ = nullptr;
     // When the window last let Qt deliver its events during a transfer.
     QElapsedTimer since_events_;
+    QElapsedTimer since_values_;
+    std::map<std::string, std::string> pending_;
 };
 
 // Opens the window modally over parent with start parameter 1 (send) or 2

@@ -10,6 +10,7 @@
 #include "comm/comm_setup.h"
 #include "comm/comm_state.h"
 #include "comm/comm_test_support.h"
+#include "comm/extension_number_dialog.h"
 #include "comm/send_receive_window.h"
 #include "comm/transfer_naming.h"
 #include "comm/transfer_results.h"
@@ -19,6 +20,7 @@
 #include "common/shell_state.h"
 #include "gui_test_helpers.h"
 #include "shell/main_window.h"
+#include "widgets/qt_number_edit.h"
 
 #include <QAction>
 #include <QApplication>
@@ -27,6 +29,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 
 #include <thread>
 
@@ -388,15 +391,23 @@ TEST_F(SendReceiveGui, CancelEndsAPlainReceiveThatNothingArrivesFor)
     SendReceiveWindow w(sendreceive_receive);
     dialogs.answer(dir.file("NOTHING.TXT"));
     w.browse();
-    QObject::connect(&w, &SendReceiveWindow::value_shown, [&w](const QString& l, const QString& t) {
-        if (l == "Status:" && t == "Waiting")
-            QTimer::singleShot(30, &w, [&w] { w.action_button()->click(); });
-    });
+    // What the field shows a while into the wait: the window repaints its
+    // fields during a transfer, a few times a second.
+    QString shown_while_waiting;
+    QObject::connect(&w, &SendReceiveWindow::value_shown,
+                     [&w, &shown_while_waiting](const QString& l, const QString& t) {
+                         if (l == "Status:" && t == "Waiting")
+                             QTimer::singleShot(250, &w, [&w, &shown_while_waiting] {
+                                 shown_while_waiting = w.value("Status:");
+                                 w.action_button()->click();
+                             });
+                     });
     // The terminal never sends; only Cancel can end this.
     line->set_participants(1);
     auto d1 = line->device(1);
     ASSERT_TRUE(d1->open("silent"));
     w.action_button()->click();
+    EXPECT_EQ(shown_while_waiting, "Waiting");
     EXPECT_EQ(w.value("Status:"), "User Abort");
     EXPECT_EQ(w.action_button()->text(), "Receive");
     EXPECT_FALSE(w.transferring());
@@ -472,6 +483,58 @@ TEST_F(SendReceiveGui, ACommandLineReceiveTakesTheNameAsItStands)
     EXPECT_EQ(dir.read_bytes("IN"), data); // no extension added
     QApplication::processEvents();
     EXPECT_FALSE(main.isVisible());
+}
+
+TEST_F(SendReceiveGui, AnIncrementAutoReceiveAsksForTheStartingNumber)
+{
+    auto_receive_flag = 1;
+    comm_setup.filemode = 1;
+    incr_file_ext = 5;
+    SendReceiveWindow w(sendreceive_receive);
+    EXPECT_EQ(w.windowTitle(), "Auto Receive File");
+    EXPECT_EQ(incr_file_ext, 0); // every opening starts from 0
+    dialogs.answer(dir.file("NAME"));
+    test::when_modal([](QWidget* d) {
+        EXPECT_EQ(d->windowTitle(), "Extension Starting Number");
+        auto* field = test::child<QLineEdit>(d, "starting_number");
+        EXPECT_EQ(field->text(), "0");
+        EXPECT_TRUE(field->isReadOnly());
+        for (int i = 0; i < 7; ++i)
+            test::child<QToolButton>(d, "starting_number_up")->click();
+        EXPECT_EQ(field->text(), "7");
+        test::child<QPushButton>(d, "ok")->click();
+    });
+    w.browse();
+    ASSERT_EQ(dialogs.requests().size(), 1u);
+    EXPECT_EQ(dialogs.requests()[0].title, "Enter Filename Without Extension To Receive");
+    ASSERT_EQ(dialogs.requests()[0].filters.size(), 1u);
+    EXPECT_EQ(dialogs.requests()[0].filters[0].description, "Increment File Name(*.)");
+    EXPECT_EQ(incr_file_ext, 7);
+    EXPECT_EQ(w.filename_field()->text(), "NAME.007");
+    EXPECT_TRUE(w.action_button()->isEnabled());
+}
+
+TEST_F(SendReceiveGui, TheStartingNumberStopsAtOneAndAtNineHundredNinetyNine)
+{
+    ExtensionStartDialog high(998);
+    high.arrows()->up_arrow()->click();
+    EXPECT_EQ(high.number(), 999);
+    high.arrows()->up_arrow()->click();
+    EXPECT_EQ(high.number(), 999);
+    EXPECT_EQ(high.number_field()->text(), "999");
+    EXPECT_EQ(prompts.beeps(), 1);
+    ExtensionStartDialog low(2);
+    low.arrows()->down_arrow()->click();
+    EXPECT_EQ(low.number(), 1);
+    low.arrows()->down_arrow()->click();
+    EXPECT_EQ(low.number(), 1);
+    EXPECT_EQ(prompts.beeps(), 2);
+    // The close box keeps the number shown, as OK does.
+    test::when_modal([](QWidget* d) {
+        test::child<QToolButton>(d, "starting_number_up")->click();
+        d->close();
+    });
+    EXPECT_EQ(EXTENSIONPROC(nullptr, 41), 42);
 }
 
 } // namespace
