@@ -277,11 +277,12 @@ void SendReceiveWindow::run_action()
     cancel_requested_ = false;
     since_events_.invalidate();
     since_values_.invalidate();
-    emit transfer_started();
-    const int result =
-        action_flag_ == sendreceive_send ? send_file(*this, szFile_) : receive_file(*this, szFile_);
+    // The drivers show the outcome in "Status:" themselves.
+    if (action_flag_ == sendreceive_send)
+        send_file(*this, szFile_);
+    else
+        receive_file(*this, szFile_);
     set_transferring(false);
-    emit transfer_finished(result);
     // A transfer from the command line closes the window whatever its
     // outcome; the main window then ends the program.
     if (from_command_line_)

@@ -74,8 +74,6 @@ public:
 signals:
     // A transfer wrote a value field (label, text).
     void value_shown(const QString& label, const QString& text);
-    void transfer_started();
-    void transfer_finished(int result);
 
 public slots:
     // Exit and Escape; ignored during a transfer.

@@ -429,6 +429,10 @@ TEST_F(SendReceiveGui, APortThatCannotBeOpenedLeavesTheWindowReady)
     EXPECT_TRUE(w.action_button()->isEnabled());
     EXPECT_TRUE(w.exit_button()->isEnabled());
     EXPECT_EQ(w.value("Status:"), "");
+    w.show();
+    w.exit_button()->click();
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(w.result(), 1);
 }
 
 TEST_F(SendReceiveGui, ACommandLineSendStartsAtOnceClosesTheWindowAndEndsTheProgram)
