@@ -2,8 +2,11 @@
 
 #include "app/hand_overs.h"
 #include "app/module_state.h"
+#include "comm/comm_setup.h"
+#include "comm/qt_comm_module.h"
 #include "common/app_name.h"
 #include "common/commands.h"
+#include "common/directories.h"
 #include "common/shell_state.h"
 #include "library/qt_library_module.h"
 #include "platform/prompts.h"
@@ -32,7 +35,7 @@ namespace {
 std::vector<WindowModule> window_modules()
 {
     return {program_window_module(), records_window_module(), setup_window_module(),
-            library_window_module()};
+            library_window_module(), comm_window_module()};
 }
 
 void bind(const WindowModule& module)
@@ -87,11 +90,21 @@ void register_all_commands()
     }
 }
 
-void load_module_settings() {}
+void load_module_settings()
+{
+    read_com_setup();
+}
 
 void reset_module_state()
 {
+    // Start-up has already read the communication settings and the
+    // working directories by now; putting every module at its start must
+    // not throw them away.
+    const COMM_SETUP loaded_comm = comm_setup;
+    const DIRECTORIES loaded_directories = directories;
     reset_all_module_state();
+    comm_setup = loaded_comm;
+    directories = loaded_directories;
 }
 
 void wire_hand_overs()

@@ -1,5 +1,6 @@
 #include "app/module_state.h"
 
+#include "comm/comm_state.h"
 #include "common/directories.h"
 #include "common/shell_state.h"
 #include "library/library_list.h"
@@ -29,6 +30,7 @@ void reset_all_module_state()
     reset_record_store_state();
     reset_record_file_state();
     reset_record_import_state();
+    reset_comm_state();
 }
 
 } // namespace kovra

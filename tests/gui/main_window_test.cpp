@@ -1,7 +1,12 @@
 #include "app/gui_registry.h"
+#include "comm/comm_setup.h"
+#include "comm/comm_state.h"
 #include "common/commands.h"
+#include "common/directories.h"
 #include "common/shell_state.h"
 #include "gui_test_helpers.h"
+#include "platform/memory_serial_device.h"
+#include "setup/setup_model.h"
 #include "shell/about_dialog.h"
 #include "shell/main_window.h"
 #include "support/scripted_prompts.h"
@@ -301,26 +306,51 @@ TEST(CenterWindow, WindowAsLargeAsTheWorkAreaSitsAtItsCorner)
 // A file named with -S= or -R= while no window takes it must not stay waiting:
 // the next window that reads the flag (the programming window) would take the
 // file to send as the program to open.
-TEST(MainWindowGui, CommandLineFileForAWindowThatIsNotThereIsDropped)
+TEST(MainWindowGui, CommandLineSendOrReceiveEndsTheProgramWhateverTheOutcome)
 {
     test::FreshSettings fresh;
     test::ScriptedPrompts prompts;
     register_all_commands();
-    MainWindow w;
-    w.show();
+    // A port nobody can open: the transfer fails at once with its message.
+    MemoryLine line;
+    line.refuse_open(true);
+    comm_hooks.make_device = [&line] { return line.device(0); };
     for (int command : {cmd_send_file, cmd_receive_file}) {
+        MainWindow w;
+        w.show();
         shell.command_line_options_flag = 1;
         shell.command_line_string = "/tmp/ORDERS.DAT";
         prompts.answer(Answer::Ok);
         w.dispatch(command);
-        EXPECT_EQ(shell.command_line_options_flag, 0) << command;
-        ASSERT_EQ(prompts.boxes().size(), 1u);
-        EXPECT_EQ(prompts.boxes()[0].text,
-                  "This window is not part of this version of the program yet.");
+        ASSERT_EQ(prompts.boxes().size(), 1u) << command;
+        EXPECT_EQ(prompts.boxes()[0].text, "Error Opening Com Port.");
+        // The window closed by itself and left the flag for the main window.
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+        EXPECT_EQ(shell.command_line_options_flag, 1) << command;
+        QApplication::processEvents();
+        EXPECT_FALSE(w.isVisible()) << command; // the program ends
         prompts.clear();
     }
-    QApplication::processEvents();
-    EXPECT_TRUE(w.isVisible()); // the program goes on
+    reset_comm_state();
+}
+
+// Start-up reads the communication settings and the directories, then puts
+// every module at its start; the settings just read stay in force.
+TEST(MainWindowGui, StartUpKeepsTheCommSettingsAndDirectoriesItRead)
+{
+    test::FreshSettings fresh;
+    fresh.set_ini_text("[COMM]\nBAUDRATE=57600\nPROTOCOL=0\n[DIRECT]\nP_DIRECT=/srv/kovra/\n"
+                       "S_DIRECT=/srv/out/\n");
+    setup.C39FLAGS = 0;
+    load_module_settings();
+    read_directory_setup();
+    reset_module_state();
+    EXPECT_EQ(comm_setup.baudrate, 57600u);
+    EXPECT_EQ(comm_setup.protocol, 0u);
+    EXPECT_EQ(directories.prog_directory, "/srv/kovra/");
+    EXPECT_EQ(directories.send_directory, "/srv/out/");
+    EXPECT_EQ(setup.C39FLAGS, 1); // the setup is at its defaults
+    reset_comm_state();
 }
 
 } // namespace

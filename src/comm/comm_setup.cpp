@@ -1,0 +1,112 @@
+#include "comm/comm_setup.h"
+
+#include "platform/ini_file.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace kovra {
+
+COMM_SETTINGS_STATE comm_settings;
+
+namespace {
+
+const char* const section = "COMM";
+
+struct Key {
+    const char* name;
+    std::uint32_t COMM_SETUP::*field;
+};
+
+// In the order the settings file is read and written; MODEM_INIT follows.
+const Key number_keys[] = {
+    {"PORT", &COMM_SETUP::port},
+    {"BAUDRATE", &COMM_SETUP::baudrate},
+    {"DATABITS", &COMM_SETUP::databits},
+    {"STOPBITS", &COMM_SETUP::stopbits},
+    {"PARITY", &COMM_SETUP::parity},
+    {"PROTOCOL", &COMM_SETUP::protocol},
+    {"FLOW_CONTROL", &COMM_SETUP::flow_control},
+    {"XMODEM_RETRIES", &COMM_SETUP::xmodem_retries},
+    {"INTERFACE", &COMM_SETUP::interface_mode},
+    {"FILEMODE", &COMM_SETUP::filemode},
+    {"DIALMETHOD", &COMM_SETUP::dialmethod},
+};
+
+} // namespace
+
+void reset_comm_settings_state()
+{
+    comm_settings = COMM_SETTINGS_STATE{};
+}
+
+void reset_com_setups()
+{
+    comm_setup = COMM_SETUP{};
+}
+
+void read_com_setup()
+{
+    const COMM_SETUP defaults;
+    IniFile& ini = settings_file();
+    for (const Key& k : number_keys)
+        comm_setup.*k.field = ini.get_int(section, k.name, defaults.*k.field);
+    comm_setup.modem_init =
+        ini.get_string(section, "MODEM_INIT", defaults.modem_init, modem_init_capacity);
+}
+
+void write_com_setup()
+{
+    // Failures go unnoticed, as for every write of these settings.
+    IniFile& ini = settings_file();
+    for (const Key& k : number_keys)
+        ini.write_int(section, k.name, comm_setup.*k.field);
+    ini.write_string(section, "MODEM_INIT", comm_setup.modem_init);
+}
+
+int baud_rate_position(std::uint32_t baudrate)
+{
+    const auto it = std::find(baud_rate_list.begin(), baud_rate_list.end(), baudrate);
+    return it == baud_rate_list.end() ? -1 : static_cast<int>(it - baud_rate_list.begin());
+}
+
+bool spin_xmodem_retries(COMM_SETUP& setup, std::uint32_t typed, bool up)
+{
+    setup.xmodem_retries = typed;
+    if (up) {
+        if (typed >= 99)
+            return false;
+        ++setup.xmodem_retries;
+    } else {
+        if (typed < 2)
+            return false;
+        --setup.xmodem_retries;
+    }
+    return true;
+}
+
+std::uint32_t retries_from_field(const std::string& text)
+{
+    std::uint32_t n = 0;
+    for (char c : text) {
+        if (!std::isdigit(static_cast<unsigned char>(c)))
+            break;
+        n = std::min<std::uint32_t>(n * 10 + static_cast<std::uint32_t>(c - '0'), 99999);
+    }
+    return n == 0 ? 1 : n;
+}
+
+std::string phone_number_kept(const std::string& typed)
+{
+    return typed.substr(0, dial_string_kept);
+}
+
+std::string port_device_path(std::uint32_t port)
+{
+    const std::string key = "COM" + std::to_string(port);
+    const std::string fallback =
+        (port >= 1 && port <= 4) ? "/dev/ttyS" + std::to_string(port - 1) : std::string();
+    return settings_file().get_string("PORTS", key, fallback, 4096);
+}
+
+} // namespace kovra

@@ -1,0 +1,38 @@
+#include "comm/comm_state.h"
+
+#include "comm/comm_setup.h"
+
+namespace kovra {
+
+COMM_TRANSFER_STATE comm_transfer;
+COMM_HOOKS comm_hooks;
+
+void reset_comm_transfer_state()
+{
+    comm_transfer = COMM_TRANSFER_STATE{};
+    comm_hooks = COMM_HOOKS{};
+}
+
+void reset_comm_state()
+{
+    reset_comm_settings_state();
+    reset_comm_transfer_state();
+}
+
+std::string log_size_text(std::uint64_t count)
+{
+    std::string s = std::to_string(count);
+    if (s.size() < 6)
+        s.append(6 - s.size(), ' ');
+    return s;
+}
+
+bool modem_in_use(bool sending)
+{
+    if (comm_setup.interface_mode == 0)
+        return false;
+    return sending ? static_cast<bool>(comm_hooks.send_modem)
+                   : static_cast<bool>(comm_hooks.receive_modem);
+}
+
+} // namespace kovra

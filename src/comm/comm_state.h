@@ -1,0 +1,70 @@
+#pragma once
+// The process-wide values of the transfers and the points where the
+// windows, the modem steps and the receive log plug in.
+
+#include "platform/serial_device.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace kovra {
+
+class TransferView;
+
+struct COMM_TRANSFER_STATE {
+    // 1 while the main window runs an auto receive.
+    std::uint8_t auto_receive_flag = 0;
+    // The numbered extension of auto receive with the increment file mode.
+    std::uint16_t incr_file_ext = 0;
+    // The line settings last built for the send/receive port.
+    LineSettings comm_dcb;
+    // A device path that replaces the [PORTS] mapping (kovra-tool --device).
+    std::string device_override;
+};
+
+extern COMM_TRANSFER_STATE comm_transfer;
+inline std::uint8_t& auto_receive_flag = comm_transfer.auto_receive_flag;
+inline std::uint16_t& incr_file_ext = comm_transfer.incr_file_ext;
+
+// Everything left empty works as a direct cable without a receive log.
+struct COMM_HOOKS {
+    // The device comm_initialize opens; empty: a termios device.
+    std::function<std::unique_ptr<SerialDevice>()> make_device;
+
+    // The modem steps. The drivers use them only with the modem interface
+    // and only when they are set; until then every line is a direct one.
+    std::function<int(TransferView&, SerialDevice&)> send_modem;
+    std::function<int(TransferView&, SerialDevice&)> receive_modem;
+    std::function<void(SerialDevice&)> disconnect_modem;
+
+    // The auto receive log: opened once per auto receive in the folder of
+    // the received file, a record per reception, a line per record.
+    std::function<void(const std::string& received_path)> open_receive_log;
+    // Fills the file name, baud rate, flow control and protocol columns.
+    std::function<void(const std::string& logged_name)> fill_log_record;
+    std::function<void()> autoreceive_start; // date and connect time
+    std::function<void()> autoreceive_stop;  // disconnect time
+    std::function<void(const std::string& size)> set_log_size;
+    std::function<void(int result)> note_log_result;
+    std::function<void()> append_log_line;
+    std::function<void()> close_receive_log;
+};
+
+extern COMM_HOOKS comm_hooks;
+
+// Start values of the transfer state and of the hooks.
+void reset_comm_transfer_state();
+// Everything of the communications code: settings, transfer state, hooks.
+void reset_comm_state();
+
+// A byte count as the log's size column shows it: decimal, filled with
+// blanks to 6 characters (a longer number is kept whole).
+std::string log_size_text(std::uint64_t count);
+
+// True when the modem steps are to run for this direction (send: dialling;
+// receive: answering).
+bool modem_in_use(bool sending);
+
+} // namespace kovra

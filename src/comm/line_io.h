@@ -1,0 +1,75 @@
+#pragma once
+// Reading and writing the line inside a transfer: what the line holds is
+// taken in one read and handed out byte by byte; a wait for input sleeps on
+// the device instead of spinning, and polls Cancel at a steady pace.
+
+#include "platform/serial_device.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+namespace kovra {
+
+class TransferView;
+
+// How long a wait for input sleeps before it polls Cancel again.
+constexpr std::uint32_t cancel_poll_slice_ms = 20;
+
+enum class LineEvent {
+    byte,       // a byte arrived
+    nothing,    // none within the time asked for
+    cancel,     // the user pressed Cancel
+    no_carrier, // the carrier is gone
+    gone,       // the device is gone
+};
+
+class LineReader {
+public:
+    LineReader(SerialDevice& port, TransferView& view) : port_(port), view_(view) {}
+
+    // The next byte if one is waiting or arrives within wait_ms. Before each
+    // read of the line: a clear-line wait (carrier test) and a Cancel poll.
+    LineEvent next(std::uint8_t& byte, std::uint32_t wait_ms);
+    // Forgets what was read but not yet handed out.
+    void discard() { pos_ = len_ = 0; }
+    // Forgets what is held from the last read; true when it held this byte.
+    bool discard_noting(std::uint8_t byte);
+    bool has_buffered() const { return pos_ < len_; }
+    // Hands out what is still held from the last read, up to capacity.
+    std::size_t take_buffered(std::uint8_t* out, std::size_t capacity);
+
+private:
+    SerialDevice& port_;
+    TransferView& view_;
+    std::array<std::uint8_t, 4096> buffer_{};
+    std::size_t pos_ = 0;
+    std::size_t len_ = 0;
+};
+
+enum class Pace {
+    // Wait until the port shows no error, an empty output queue and no
+    // hold; test the carrier and poll Cancel meanwhile and after the write.
+    packet,
+    // Wait while the port shows an error, CTS holds the output or more than
+    // 1024 bytes wait in the output queue; carrier and Cancel as above.
+    stream,
+    // Wait for a clear line (carrier test), no Cancel poll.
+    clear_line,
+    // Wait only while the port shows an error: no carrier test, no Cancel.
+    errors_only,
+};
+
+// Writes every byte, writing again what the device did not take. Returns
+// byte when all went out, else cancel, no_carrier or gone.
+LineEvent send_bytes(SerialDevice& port, TransferView& view, const std::uint8_t* data,
+                     std::size_t size, Pace pace);
+LineEvent send_byte(SerialDevice& port, TransferView& view, std::uint8_t byte, Pace pace);
+
+// Two CAN bytes after a clear-line wait: a standard peer needs two to stop.
+LineEvent send_cancel(SerialDevice& port, TransferView& view);
+
+// The plain transfer's output queue limit.
+constexpr std::size_t stream_queue_limit = 1024;
+
+} // namespace kovra

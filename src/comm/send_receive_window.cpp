@@ -1,0 +1,344 @@
+#include "comm/send_receive_window.h"
+
+#include "comm/comm_setup_dialog.h"
+#include "comm/comm_state.h"
+#include "comm/extension_number_dialog.h"
+#include "comm/sendreceive_status.h"
+#include "comm/transfer_drivers.h"
+#include "comm/transfer_naming.h"
+#include "common/shell_state.h"
+#include "platform/qt_prompts.h"
+#include "widgets/qt_center.h"
+#include "widgets/qt_dialog_buttons.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace kovra {
+
+namespace {
+
+// How often a running transfer lets Qt deliver events at most: often
+// enough that a click on Cancel is taken at once. Delivering input costs
+// microseconds; repainting the changed fields costs a few hundred, and a
+// pause in the transfer at the moment an answer has arrived delays the
+// line, so the fields take their new values only a few times a second.
+constexpr qint64 event_interval_ms = 10;
+constexpr qint64 value_interval_ms = 100;
+
+QString q(const std::string& s)
+{
+    return QString::fromStdString(s);
+}
+
+} // namespace
+
+SendReceiveWindow::SendReceiveWindow(int action_flag, QWidget* parent)
+    : QDialog(parent), action_flag_(action_flag)
+{
+    setObjectName("SENDRECEIVEPROC");
+    const bool sending = action_flag_ == sendreceive_send;
+    transfering_data_flag_ = 0;
+    incr_file_ext = 0;
+
+    auto* root = new QVBoxLayout(this);
+    menu_ = new QMenuBar(this);
+    setup_action_ = menu_->addAction("&Setup");
+    setup_action_->setObjectName("setup");
+    root->setMenuBar(menu_);
+
+    auto* status_row = new QHBoxLayout;
+    for (std::size_t i = 0; i < settings_.size(); ++i) {
+        auto* l = new QLabel(this);
+        l->setObjectName(QString("setting%1").arg(i + 1));
+        l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        l->setAlignment(Qt::AlignCenter);
+        l->setMinimumWidth(72);
+        settings_[i] = l;
+        status_row->addWidget(l);
+    }
+    root->addLayout(status_row);
+
+    auto* grid = new QGridLayout;
+    grid->addWidget(new QLabel(q(label_filename), this), 0, 0);
+    filename_ = new QLineEdit(this);
+    filename_->setObjectName("filename");
+    filename_->setReadOnly(true);
+    filename_->setFocusPolicy(Qt::NoFocus);
+    grid->addWidget(filename_, 0, 1);
+    for (std::size_t i = 0; i < labels_.size(); ++i) {
+        labels_[i] = new QLabel(this);
+        labels_[i]->setObjectName(QString("row%1_label").arg(i + 1));
+        values_[i] = new QLineEdit(this);
+        values_[i]->setObjectName(QString("row%1").arg(i + 1));
+        values_[i]->setReadOnly(true);
+        values_[i]->setFocusPolicy(Qt::NoFocus);
+        grid->addWidget(labels_[i], static_cast<int>(i) + 1, 0);
+        grid->addWidget(values_[i], static_cast<int>(i) + 1, 1);
+    }
+    grid->setColumnStretch(1, 1);
+    root->addLayout(grid);
+    root->addStretch();
+
+    action_ = new QPushButton(this);
+    action_->setObjectName("action");
+    action_->setDefault(true);
+    exit_ = new QPushButton("Exit", this);
+    exit_->setObjectName("exit");
+    exit_->setAutoDefault(false);
+    browse_ = new QPushButton("Browse...", this);
+    browse_->setObjectName("browse");
+    browse_->setAutoDefault(false);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(action_);
+    buttons->addWidget(exit_);
+    buttons->addWidget(browse_);
+    buttons->addStretch();
+    root->addLayout(buttons);
+
+    if (sending) {
+        setWindowTitle("Send File");
+        action_->setText("Send");
+    } else {
+        setWindowTitle(auto_receive_flag == 1 ? "Auto Receive File" : "Receive File");
+        action_->setText("Receive");
+    }
+    update_sendreceive_status();
+    filename_->clear();
+    initialize_sendreceive_dialog(sending);
+    action_->setEnabled(false);
+
+    // During a transfer the action button is Cancel: the click only leaves
+    // word for the transfer's next poll.
+    connect(action_, &QPushButton::clicked, this, [this] {
+        if (transferring())
+            cancel_requested_ = true;
+        else
+            run_action();
+    });
+    connect(exit_, &QPushButton::clicked, this, [this] {
+        if (!transferring())
+            done(1);
+    });
+    connect(browse_, &QPushButton::clicked, this, [this] {
+        if (!transferring())
+            browse();
+    });
+    connect(setup_action_, &QAction::triggered, this, [this] {
+        if (!transferring())
+            setup();
+    });
+    settle_default_button(this);
+}
+
+void SendReceiveWindow::start()
+{
+    if (shell.command_line_options_flag == 1) {
+        // The file named on the command line is taken as it stands: no
+        // file dialog, no naming rule.
+        action_->setEnabled(true);
+        from_command_line_ = true;
+        szFile_ = shell.command_line_string;
+        filename_->setText(q(name_without_extension(szFile_)));
+        QTimer::singleShot(0, this, [this] { run_action(); });
+    } else {
+        action_->setEnabled(false);
+        QTimer::singleShot(0, this, [this] { browse(); });
+    }
+}
+
+void SendReceiveWindow::update_sendreceive_status()
+{
+    const auto texts = sendreceive_status_texts(comm_setup);
+    for (std::size_t i = 0; i < settings_.size(); ++i)
+        settings_[i]->setText(q(texts[i]));
+}
+
+void SendReceiveWindow::initialize_sendreceive_dialog(bool send_flag)
+{
+    // A value stays with its label: a row that keeps its label keeps its
+    // value, a label new to the layout starts empty.
+    std::map<std::string, QString> kept;
+    for (std::size_t i = 0; i < labels_.size(); ++i) {
+        if (!labels_[i]->isHidden())
+            kept[labels_[i]->text().toStdString()] = values_[i]->text();
+    }
+    for (std::size_t i = 2; i < labels_.size(); ++i) {
+        labels_[i]->hide();
+        values_[i]->hide();
+    }
+    const std::vector<std::string> rows = sendreceive_rows(send_flag, comm_setup.protocol);
+    for (std::size_t i = 0; i < labels_.size(); ++i) {
+        if (i < rows.size()) {
+            labels_[i]->setText(q(rows[i]));
+            const auto it = kept.find(rows[i]);
+            values_[i]->setText(it == kept.end() ? QString() : it->second);
+            labels_[i]->show();
+            values_[i]->show();
+        } else {
+            labels_[i]->clear();
+            values_[i]->clear();
+            labels_[i]->hide();
+            values_[i]->hide();
+        }
+    }
+}
+
+int SendReceiveWindow::row_of(const std::string& label) const
+{
+    const QString text = q(label);
+    for (std::size_t i = 0; i < labels_.size(); ++i) {
+        if (!labels_[i]->isHidden() && labels_[i]->text() == text)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+QString SendReceiveWindow::value(const std::string& label) const
+{
+    if (label == label_filename)
+        return filename_->text();
+    const int row = row_of(label);
+    return row < 0 ? QString() : values_[static_cast<std::size_t>(row)]->text();
+}
+
+void SendReceiveWindow::apply_value(const std::string& label, const std::string& text)
+{
+    if (label == label_filename) {
+        filename_->setText(q(text));
+        return;
+    }
+    const int row = row_of(label);
+    if (row >= 0)
+        values_[static_cast<std::size_t>(row)]->setText(q(text));
+}
+
+void SendReceiveWindow::flush_values()
+{
+    for (const auto& [label, text] : pending_)
+        apply_value(label, text);
+    pending_.clear();
+}
+
+void SendReceiveWindow::show_value(const std::string& label, const std::string& text)
+{
+    // During a transfer the fields change with every block; they are
+    // repainted a few times a second, not at every change.
+    if (transferring())
+        pending_[label] = text;
+    else
+        apply_value(label, text);
+    emit value_shown(q(label), q(text));
+}
+
+void SendReceiveWindow::set_action_text(const std::string& text)
+{
+    action_->setText(q(text));
+}
+
+bool SendReceiveWindow::cancel_pressed()
+{
+    if (!since_values_.isValid() || since_values_.elapsed() >= value_interval_ms) {
+        flush_values();
+        since_values_.restart();
+    }
+    if (!since_events_.isValid() || since_events_.elapsed() >= event_interval_ms) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        since_events_.restart();
+    }
+    const bool pressed = cancel_requested_;
+    cancel_requested_ = false;
+    return pressed;
+}
+
+void SendReceiveWindow::set_transferring(bool on)
+{
+    if (!on)
+        flush_values();
+    transfering_data_flag_ = on ? 1 : 0;
+    exit_->setEnabled(!on);
+    browse_->setEnabled(!on);
+    setup_action_->setEnabled(!on);
+}
+
+void SendReceiveWindow::run_action()
+{
+    if (transferring() || !action_->isEnabled())
+        return;
+    set_transferring(true);
+    cancel_requested_ = false;
+    since_events_.invalidate();
+    since_values_.invalidate();
+    // The drivers show the outcome in "Status:" themselves.
+    if (action_flag_ == sendreceive_send)
+        send_file(*this, szFile_);
+    else
+        receive_file(*this, szFile_);
+    set_transferring(false);
+    // A transfer from the command line closes the window whatever its
+    // outcome; the main window then ends the program.
+    if (from_command_line_)
+        QTimer::singleShot(0, this, [this] { done(1); });
+}
+
+void SendReceiveWindow::browse()
+{
+    std::optional<ChosenFile> chosen;
+    if (action_flag_ == sendreceive_send) {
+        chosen = choose_file_to_send(*this);
+    } else {
+        chosen = choose_file_to_receive(
+            *this, [this](std::uint16_t shown) { return EXTENSIONPROC(this, shown); });
+    }
+    if (!chosen)
+        return;
+    szFile_ = chosen->path;
+    action_->setEnabled(true);
+    action_->setFocus();
+}
+
+void SendReceiveWindow::setup()
+{
+    if (SETUPPROC(this) != 1)
+        return;
+    update_sendreceive_status();
+    initialize_sendreceive_dialog(action_flag_ == sendreceive_send);
+}
+
+void SendReceiveWindow::reject()
+{
+    if (transferring())
+        return;
+    done(1);
+}
+
+void SendReceiveWindow::closeEvent(QCloseEvent* event)
+{
+    if (transferring()) {
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
+}
+
+int SENDRECEIVEPROC(QWidget* parent, int action_flag)
+{
+    SendReceiveWindow w(action_flag, parent ? parent : prompt_owner());
+    w.adjustSize();
+    center_window(&w);
+    w.start();
+    w.exec();
+    return 1;
+}
+
+} // namespace kovra

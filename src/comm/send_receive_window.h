@@ -1,0 +1,115 @@
+#pragma once
+// SENDRECEIVEPROC: the send/receive window. It shows the settings in force,
+// lets the user choose the file, runs the transfer on its action button and
+// shows the progress the transfer writes into its value fields. During a
+// transfer the action button is the Cancel button: the transfer polls it
+// between reads and writes, and that poll is where the window lets Qt
+// deliver its pending events, so it stays painted and responsive.
+
+#include "comm/transfer_view.h"
+
+#include <QDialog>
+#include <QElapsedTimer>
+
+#include <array>
+#include <map>
+#include <string>
+
+class QAction;
+class QLabel;
+class QLineEdit;
+class QMenuBar;
+class QPushButton;
+
+namespace kovra {
+
+constexpr int sendreceive_send = 1;
+constexpr int sendreceive_receive = 2;
+
+class SendReceiveWindow : public QDialog, public TransferView {
+    Q_OBJECT
+public:
+    // action_flag: 1 sending, 2 receiving. Lays the window out; start()
+    // then begins its work.
+    SendReceiveWindow(int action_flag, QWidget* parent = nullptr);
+
+    // With a command-line file: take it and start the transfer as soon as
+    // the window is up; otherwise open the file choice at once.
+    void start();
+
+    // The settings row from comm_setup.
+    void update_sendreceive_status();
+    // The rows' labels and visibility for the direction and protocol.
+    void initialize_sendreceive_dialog(bool send_flag);
+
+    // The action button, "Browse..." and "&Setup".
+    void run_action();
+    void browse();
+    void setup();
+
+    // What the transfer writes, and its Cancel poll.
+    void show_value(const std::string& label, const std::string& text) override;
+    void set_action_text(const std::string& text) override;
+    bool cancel_pressed() override;
+
+    // Disables or enables what may not be used during a transfer.
+    void set_transferring(bool on);
+    bool transferring() const { return transfering_data_flag_ != 0; }
+    const std::string& chosen_path() const { return szFile_; }
+
+    QPushButton* action_button() const { return action_; }
+    QPushButton* exit_button() const { return exit_; }
+    QPushButton* browse_button() const { return browse_; }
+    QAction* setup_action() const { return setup_action_; }
+    QMenuBar* menu() const { return menu_; }
+    // The six framed texts of the settings row, left to right.
+    QLabel* setting(int position) const { return settings_[static_cast<std::size_t>(position)]; }
+    QLineEdit* filename_field() const { return filename_; }
+    // Row 0 to 5: its label and value field.
+    QLabel* row_label(int row) const { return labels_[static_cast<std::size_t>(row)]; }
+    QLineEdit* row_value(int row) const { return values_[static_cast<std::size_t>(row)]; }
+    // The value shown under a label of the current layout ("" if none).
+    QString value(const std::string& label) const;
+
+signals:
+    // A transfer wrote a value field (label, text).
+    void value_shown(const QString& label, const QString& text);
+
+public slots:
+    // Exit and Escape; ignored during a transfer.
+    void reject() override;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    int row_of(const std::string& label) const;
+    void apply_value(const std::string& label, const std::string& text);
+    // Shows what a transfer wrote since the last time.
+    void flush_values();
+
+    int action_flag_;
+    std::uint8_t transfering_data_flag_ = 0;
+    bool from_command_line_ = false;
+    bool cancel_requested_ = false;
+    std::string szFile_;
+    QMenuBar* menu_ = nullptr;
+    QAction* setup_action_ = nullptr;
+    std::array<QLabel*, 6> settings_{};
+    QLineEdit* filename_ = nullptr;
+    std::array<QLabel*, 6> labels_{};
+    std::array<QLineEdit*, 6> values_{};
+    QPushButton* action_ = nullptr;
+    QPushButton* exit_ = nullptr;
+    QPushButton* browse_ = nullptr;
+    // When the window last let Qt deliver its events during a transfer.
+    QElapsedTimer since_events_;
+    QElapsedTimer since_values_;
+    std::map<std::string, std::string> pending_;
+};
+
+// Opens the window modally over parent with start parameter 1 (send) or 2
+// (receive) and runs it until it closes. The result is always 1.
+int SENDRECEIVEPROC(QWidget* parent, int action_flag);
+
+} // namespace kovra

@@ -1,0 +1,137 @@
+#include "comm/serial_port.h"
+
+#include "comm/comm_state.h"
+#include "comm/transfer_view.h"
+#include "platform/clock.h"
+#include "platform/posix_serial_device.h"
+#include "platform/prompts.h"
+
+#include <cstdio>
+
+namespace kovra {
+
+std::string comm_mode_text(const COMM_SETUP& setup)
+{
+    const char letters[] = {'n', 'o', 'e'};
+    const char parity = setup.parity < 3 ? letters[setup.parity] : '?';
+    char text[96];
+    std::snprintf(text, sizeof text, "COM%u:9600,%c,%u,%u", static_cast<unsigned>(setup.port),
+                  parity, static_cast<unsigned>(setup.databits),
+                  static_cast<unsigned>(setup.stopbits));
+    return text;
+}
+
+bool build_comm_dcb(const std::string& mode_text, LineSettings& settings)
+{
+    unsigned port = 0, baud = 0, data = 0, stop = 0;
+    char parity = 0;
+    int used = 0;
+    if (std::sscanf(mode_text.c_str(), "COM%u:%u,%c,%u,%u%n", &port, &baud, &parity, &data, &stop,
+                    &used) != 5 ||
+        static_cast<std::size_t>(used) != mode_text.size())
+        return false;
+    LineSettings s;
+    switch (parity) {
+    case 'n':
+    case 'N':
+        s.parity = 0;
+        break;
+    case 'o':
+    case 'O':
+        s.parity = 1;
+        break;
+    case 'e':
+    case 'E':
+        s.parity = 2;
+        break;
+    default:
+        return false;
+    }
+    if (baud == 0 || data < 5 || data > 8 || (stop != 1 && stop != 2))
+        return false;
+    s.baud_rate = baud;
+    s.data_bits = data;
+    s.stop_bits = stop;
+    settings = s;
+    return true;
+}
+
+LineSettings transfer_line_settings(const COMM_SETUP& setup, const LineSettings& from_mode,
+                                    int send_receive_mode)
+{
+    LineSettings s = from_mode;
+    s.baud_rate = setup.baudrate;
+    s.xon_limit = 256;
+    s.xoff_limit = 256;
+    // Software flow control only for the plain transfer, and only in the
+    // direction that protects the receiving side: a send obeys the
+    // terminal's XOFF, a receive sends XOFF to it. XMODEM carries every
+    // byte value as data and never uses it.
+    const bool xon_xoff = setup.flow_control == 1 && setup.protocol == 0;
+    s.obey_xon_xoff = xon_xoff && send_receive_mode == comm_mode_send;
+    s.send_xon_xoff = xon_xoff && send_receive_mode == comm_mode_receive;
+    s.rts_cts = setup.flow_control == 2;
+    return s;
+}
+
+void comm_stop_box(const std::string& text)
+{
+    prompts().message_box(text, "Kovra Programmer", Icon::Stop, Buttons::Ok);
+}
+
+PortHandle comm_initialize(int send_receive_mode)
+{
+    const COMM_SETUP setup = comm_setup;
+    LineSettings from_mode;
+    if (!build_comm_dcb(comm_mode_text(setup), from_mode)) {
+        comm_stop_box("Error Creating DCB");
+        return nullptr;
+    }
+    const LineSettings settings = transfer_line_settings(setup, from_mode, send_receive_mode);
+    comm_transfer.comm_dcb = settings;
+
+    PortHandle port =
+        comm_hooks.make_device ? comm_hooks.make_device() : std::make_unique<PosixSerialDevice>();
+    const std::string path = !comm_transfer.device_override.empty() ? comm_transfer.device_override
+                                                                    : port_device_path(setup.port);
+    if (!port || !port->open(path)) {
+        comm_stop_box("Error Opening Com Port.");
+        return nullptr;
+    }
+    if (!port->configure(settings) || !port->set_write_limit(comm_write_limit_ms)) {
+        comm_stop_box("Error Initializing Com Port.");
+        port->close();
+        return nullptr;
+    }
+    return port;
+}
+
+int carrier_detect(SerialDevice& port)
+{
+    if (comm_setup.interface_mode == 0)
+        return 1;
+    return port.carrier_detect() ? 1 : 0;
+}
+
+void delay(std::uint32_t ms)
+{
+    clock_source().delay(ms);
+}
+
+int is_cancel_button_pressed(TransferView& dialog)
+{
+    return dialog.cancel_pressed() ? 1 : 0;
+}
+
+bool wait_for_clear_line(SerialDevice& port)
+{
+    for (;;) {
+        const PortStatus st = port.query_status();
+        if (!carrier_detect(port))
+            return false;
+        if (st.errors == 0)
+            return true;
+    }
+}
+
+} // namespace kovra

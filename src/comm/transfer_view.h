@@ -1,0 +1,66 @@
+#pragma once
+// What a transfer shows and asks while it runs. The send/receive window
+// implements it over its value fields and its action button; kovra-tool and
+// tests use the headless one below. A transfer runs on the caller's thread
+// and calls cancel_pressed between reads and writes, which is where a window
+// lets its toolkit deliver pending events.
+
+#include <functional>
+#include <map>
+#include <string>
+
+namespace kovra {
+
+// The labels of the value fields that transfers write.
+inline const std::string label_filename = "Filename:";
+inline const std::string label_filesize = "Filesize:";
+inline const std::string label_blocks = "Blocks:";
+inline const std::string label_blocks_sent = "Blocks Sent:";
+inline const std::string label_bytes_sent = "Bytes Sent:";
+inline const std::string label_errors = "Errors:";
+inline const std::string label_status = "Status:";
+inline const std::string label_block_count = "Block Count:";
+inline const std::string label_byte_count = "Byte Count:";
+
+class TransferView {
+public:
+    virtual ~TransferView() = default;
+    // Shows text in the value field with this label; a label the current
+    // layout does not have is ignored.
+    virtual void show_value(const std::string& label, const std::string& text) = 0;
+    // The action button's text ("Cancel" while a transfer runs, "Send" or
+    // "Receive" after it).
+    virtual void set_action_text(const std::string& text) = 0;
+    // Lets the window handle what is pending; true when the user has just
+    // asked to cancel.
+    virtual bool cancel_pressed() { return false; }
+};
+
+// Keeps the last text of every field and tells an observer of each change.
+class HeadlessTransferView : public TransferView {
+public:
+    std::function<void(const std::string& label, const std::string& text)> on_value;
+    std::function<bool()> on_cancel_poll; // true: cancel now
+
+    void show_value(const std::string& label, const std::string& text) override
+    {
+        values_[label] = text;
+        if (on_value)
+            on_value(label, text);
+    }
+    void set_action_text(const std::string& text) override { action_ = text; }
+    bool cancel_pressed() override { return on_cancel_poll && on_cancel_poll(); }
+
+    std::string value(const std::string& label) const
+    {
+        const auto it = values_.find(label);
+        return it == values_.end() ? std::string() : it->second;
+    }
+    const std::string& action_text() const { return action_; }
+
+private:
+    std::map<std::string, std::string> values_;
+    std::string action_;
+};
+
+} // namespace kovra

@@ -1,0 +1,390 @@
+#include "comm/comm_setup.h"
+#include "comm/comm_state.h"
+#include "comm/line_io.h"
+#include "comm/local_file.h"
+#include "comm/serial_port.h"
+#include "comm/system_file_walk.h"
+#include "comm/transfer_results.h"
+#include "comm/transfer_view.h"
+#include "comm/xmodem.h"
+#include "platform/clock.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace kovra {
+
+namespace {
+
+using namespace xmodem;
+
+class Receiver {
+public:
+    Receiver(TransferView& view, SerialDevice& port)
+        : view_(view), port_(port), reader_(port, view), setup_(comm_setup),
+          auto_receive_(auto_receive_flag != 0)
+    {
+    }
+
+    int run(const std::string& file_name);
+
+private:
+    enum class Handshake { packet, empty_file, cancel, peer_cancel, timeout, no_carrier, gone };
+    Handshake handshake(int& attempts);
+    int receive_packets(bool crc_mode);
+    int end_with_eot();
+    int cancel_with(int result);
+    int failed(LineEvent e);
+    // Drops what the line still delivers until it has been quiet briefly.
+    LineEvent purge(std::uint32_t until);
+    int answer(std::uint8_t byte);
+    void count_error()
+    {
+        ++errors_;
+        view_.show_value(label_errors, std::to_string(errors_));
+    }
+    std::uint32_t now() { return clock_source().tick_count(); }
+
+    TransferView& view_;
+    SerialDevice& port_;
+    LineReader reader_;
+    LocalFile file_;
+    const COMM_SETUP setup_;
+    const bool auto_receive_;
+    unsigned errors_ = 0;
+    std::uint64_t byte_count_ = 0;
+    std::uint8_t held_[block_size] = {};
+    bool have_held_ = false;
+    SystemFileWalk walk_;
+};
+
+int Receiver::cancel_with(int result)
+{
+    if (send_cancel(port_, view_) == LineEvent::no_carrier)
+        return transfer_no_carrier;
+    return result;
+}
+
+int Receiver::failed(LineEvent e)
+{
+    switch (e) {
+    case LineEvent::cancel:
+        return cancel_with(transfer_user_abort);
+    case LineEvent::no_carrier:
+        return transfer_no_carrier;
+    default:
+        return transfer_error;
+    }
+}
+
+Receiver::Handshake Receiver::handshake(int& attempts)
+{
+    attempts = 0;
+    int cans = 0;
+    for (;;) {
+        const LineEvent sent =
+            send_byte(port_, view_, attempts < crc_attempts ? CRC_START : NAK, Pace::clear_line);
+        if (sent == LineEvent::no_carrier)
+            return Handshake::no_carrier;
+        if (sent == LineEvent::gone)
+            return Handshake::gone;
+        const std::uint32_t start = now();
+        for (;;) {
+            const std::uint32_t elapsed = now() - start;
+            if (elapsed > handshake_attempt_ms)
+                break;
+            std::uint8_t b = 0;
+            const LineEvent e = reader_.next(b, handshake_attempt_ms - elapsed + 1);
+            if (e == LineEvent::nothing)
+                continue;
+            if (e == LineEvent::cancel) {
+                ++attempts;
+                return Handshake::cancel;
+            }
+            if (e == LineEvent::no_carrier)
+                return Handshake::no_carrier;
+            if (e == LineEvent::gone)
+                return Handshake::gone;
+            if (b == SOH) {
+                ++attempts;
+                return Handshake::packet;
+            }
+            // A standard sender sends an empty file as a lone EOT, and
+            // stops a transfer with two CAN.
+            if (b == EOT)
+                return Handshake::empty_file;
+            cans = b == CAN ? cans + 1 : 0;
+            if (cans >= 2)
+                return Handshake::peer_cancel;
+        }
+        ++attempts;
+        if (attempts >= handshake_attempts) {
+            if (!auto_receive_)
+                return Handshake::timeout;
+            attempts = 0;
+        }
+    }
+}
+
+LineEvent Receiver::purge(std::uint32_t until)
+{
+    reader_.discard();
+    const std::uint32_t quiet = purge_quiet_ms(setup_.baudrate);
+    for (;;) {
+        const std::uint32_t t = now();
+        if (static_cast<std::int32_t>(until - t) <= 0)
+            return LineEvent::nothing;
+        std::uint8_t b = 0;
+        const LineEvent e = reader_.next(b, std::min(quiet, until - t));
+        if (e == LineEvent::byte) {
+            reader_.discard();
+            continue;
+        }
+        return e;
+    }
+}
+
+int Receiver::answer(std::uint8_t byte)
+{
+    const LineEvent e = send_byte(port_, view_, byte, Pace::errors_only);
+    return e == LineEvent::gone ? transfer_error : transfer_completed;
+}
+
+int Receiver::end_with_eot()
+{
+    const LineEvent e = send_byte(port_, view_, ACK, Pace::clear_line);
+    if (e == LineEvent::no_carrier)
+        return transfer_no_carrier;
+    int result = transfer_completed;
+    if (have_held_) {
+        const std::size_t keep = last_block_keep(walk_, held_, block_size);
+        if (file_.write(held_, keep) != keep)
+            result = transfer_file_error;
+    }
+    if (!file_.close())
+        result = transfer_file_error;
+    if (result != transfer_completed)
+        comm_stop_box("File Write Error");
+    return result;
+}
+
+int Receiver::receive_packets(bool crc_mode)
+{
+    const std::size_t packet_size = crc_mode ? crc_packet_size : sum_packet_size;
+    std::uint8_t packet[crc_packet_size] = {SOH};
+    std::size_t filled = 1;
+    std::uint32_t expected = 1;
+    std::int64_t budget = setup_.xmodem_retries;
+    std::uint32_t timer = now();
+    std::uint32_t last_byte = timer;
+    std::uint32_t last_answer = timer;
+    int cans = 0;
+    bool out_of_step = false; // bytes other than SOH came since our answer
+
+    for (;;) {
+        if (filled == packet_size) {
+            const std::uint8_t number = packet[1];
+            const bool complement = static_cast<std::uint8_t>(255 - packet[2]) == number;
+            const std::uint8_t* data = packet + 3;
+            bool check = false;
+            if (crc_mode) {
+                const std::uint16_t crc = crc_update(data, block_size, 0);
+                check = packet[131] == (crc >> 8) && packet[132] == (crc & 0xFF);
+            } else {
+                check = packet[131] == block_sum(data, block_size);
+            }
+            const bool sound = complement && check;
+            if (sound && number == (expected & 0xFF)) {
+                view_.show_value(label_block_count, std::to_string(expected));
+                ++expected;
+                byte_count_ += block_size;
+                view_.show_value(label_byte_count, std::to_string(byte_count_));
+                bool write_failed = false;
+                if (have_held_ && file_.write(held_, block_size) != block_size) {
+                    comm_stop_box("cbWrite error");
+                    write_failed = true;
+                }
+                if (answer(ACK) != transfer_completed)
+                    return transfer_error;
+                budget = setup_.xmodem_retries;
+                std::memcpy(held_, data, block_size);
+                have_held_ = true;
+                walk_.feed(data, block_size);
+                if (write_failed) {
+                    have_held_ = false;
+                    const int r = cancel_with(transfer_file_error);
+                    comm_stop_box("File Write Error");
+                    return r;
+                }
+            } else if (sound && expected > 1 && number == ((expected - 1) & 0xFF)) {
+                // The block accepted last, again: our ACK was lost. Answer
+                // it, keep it once.
+                if (answer(ACK) != transfer_completed)
+                    return transfer_error;
+            } else {
+                count_error();
+                const LineEvent e = purge(timer + packet_limit_ms);
+                if (e != LineEvent::nothing && e != LineEvent::byte)
+                    return failed(e);
+                if (answer(NAK) != transfer_completed)
+                    return transfer_error;
+                if (--budget < 0)
+                    return cancel_with(transfer_retries_exceeded);
+            }
+            filled = 0;
+            cans = 0;
+            out_of_step = false;
+            timer = now();
+            last_answer = timer;
+        }
+
+        const std::uint32_t t = now();
+        const std::uint32_t in_packet = t - timer;
+        if (in_packet > packet_limit_ms)
+            return cancel_with(transfer_timeout);
+        std::uint32_t wait = packet_limit_ms - in_packet + 1;
+        if (filled > 0) {
+            const std::uint32_t quiet = t - last_byte;
+            if (quiet > short_packet_quiet_ms) {
+                // A packet cut short: the line has been quiet long enough
+                // that the rest is not coming.
+                count_error();
+                if (answer(NAK) != transfer_completed)
+                    return transfer_error;
+                if (--budget < 0)
+                    return cancel_with(transfer_retries_exceeded);
+                filled = 0;
+                cans = 0;
+                out_of_step = false;
+                timer = now();
+                last_answer = timer;
+                continue;
+            }
+            wait = std::min(wait, short_packet_quiet_ms - quiet + 1);
+        } else {
+            const std::uint32_t silent = t - last_answer;
+            if (silent > silent_line_renak_ms) {
+                // Nothing began since our answer: it may have been lost,
+                // and a standard sender waits for one without end.
+                count_error();
+                if (answer(NAK) != transfer_completed)
+                    return transfer_error;
+                if (--budget < 0)
+                    return cancel_with(transfer_retries_exceeded);
+                cans = 0;
+                out_of_step = false;
+                last_answer = now();
+                continue;
+            }
+            wait = std::min(wait, silent_line_renak_ms - silent + 1);
+        }
+
+        std::uint8_t b = 0;
+        const LineEvent e = reader_.next(b, wait);
+        if (e == LineEvent::nothing)
+            continue;
+        if (e != LineEvent::byte)
+            return failed(e);
+        last_byte = now();
+        if (filled == 0 && b != SOH) {
+            // An EOT or two CAN count only as the first thing after our
+            // answer: after noise they may be bytes of a packet whose SOH
+            // was lost. Such an EOT is refused like a bad packet; a sender
+            // sends its EOT again on the NAK.
+            if (!out_of_step) {
+                if (b == EOT)
+                    return end_with_eot();
+                if (b == CAN) {
+                    if (++cans >= 2)
+                        return cancel_with(transfer_user_abort);
+                    continue;
+                }
+            }
+            // A packet begins at SOH; anything else between packets is
+            // noise or the rest of a packet already judged.
+            out_of_step = true;
+            if (b == EOT) {
+                count_error();
+                const LineEvent p = purge(timer + packet_limit_ms);
+                if (p != LineEvent::nothing && p != LineEvent::byte)
+                    return failed(p);
+                if (answer(NAK) != transfer_completed)
+                    return transfer_error;
+                if (--budget < 0)
+                    return cancel_with(transfer_retries_exceeded);
+                out_of_step = false;
+                cans = 0;
+                last_answer = now();
+            }
+            continue;
+        }
+        packet[filled++] = b;
+    }
+}
+
+int Receiver::run(const std::string& file_name)
+{
+    const bool append = auto_receive_ && setup_.filemode == 0;
+    if (!file_.open_for_receiving(file_name, append)) {
+        if (auto_receive_ && comm_hooks.autoreceive_start)
+            comm_hooks.autoreceive_start();
+        comm_stop_box("Error Opening File");
+        if (auto_receive_) {
+            if (comm_hooks.autoreceive_stop)
+                comm_hooks.autoreceive_stop();
+            if (comm_hooks.set_log_size)
+                comm_hooks.set_log_size("0     ");
+        }
+        return transfer_file_error;
+    }
+    view_.show_value(label_errors, "0");
+    view_.show_value(label_status, "Waiting");
+    view_.set_action_text("Cancel");
+
+    int attempts = 0;
+    const Handshake h = handshake(attempts);
+    if (auto_receive_ && comm_hooks.autoreceive_start)
+        comm_hooks.autoreceive_start();
+
+    int result = transfer_error;
+    switch (h) {
+    case Handshake::packet:
+        view_.show_value(label_status, "Receiving");
+        result = receive_packets(attempts <= crc_attempts);
+        break;
+    case Handshake::empty_file:
+        result = end_with_eot();
+        break;
+    case Handshake::cancel:
+    case Handshake::peer_cancel:
+        result = cancel_with(transfer_user_abort);
+        break;
+    case Handshake::timeout:
+        result = cancel_with(transfer_timeout);
+        break;
+    case Handshake::no_carrier:
+        result = transfer_no_carrier;
+        break;
+    case Handshake::gone:
+        result = transfer_error;
+        break;
+    }
+    if (auto_receive_) {
+        if (comm_hooks.autoreceive_stop)
+            comm_hooks.autoreceive_stop();
+        if (comm_hooks.set_log_size)
+            comm_hooks.set_log_size(log_size_text(byte_count_));
+    }
+    file_.close();
+    return result;
+}
+
+} // namespace
+
+int xmodem_receive_file(TransferView& dialog, SerialDevice& port, const std::string& file_name)
+{
+    Receiver receiver(dialog, port);
+    return receiver.run(file_name);
+}
+
+} // namespace kovra

@@ -1,0 +1,239 @@
+#include "comm/comm_setup.h"
+#include "comm/line_io.h"
+#include "comm/local_file.h"
+#include "comm/serial_port.h"
+#include "comm/transfer_results.h"
+#include "comm/transfer_view.h"
+#include "comm/xmodem.h"
+#include "platform/clock.h"
+
+#include <cstring>
+
+namespace kovra {
+
+namespace xmodem {
+
+std::uint32_t purge_quiet_ms(std::uint32_t baudrate)
+{
+    const std::uint32_t rate = baudrate == 0 ? 300 : baudrate;
+    // Three byte times of ten bits, and never below 100 ms.
+    const std::uint64_t three_bytes = 30000ull / rate;
+    return static_cast<std::uint32_t>(three_bytes > 100 ? three_bytes : 100);
+}
+
+std::uint8_t block_sum(const std::uint8_t* data, std::size_t size)
+{
+    unsigned sum = 0;
+    for (std::size_t i = 0; i < size; ++i)
+        sum += data[i];
+    return static_cast<std::uint8_t>(sum & 0xFF);
+}
+
+std::size_t build_packet(std::uint8_t* packet, std::uint32_t block_number, const std::uint8_t* data,
+                         bool crc_mode)
+{
+    packet[0] = SOH;
+    packet[1] = static_cast<std::uint8_t>(block_number & 0xFF);
+    packet[2] = static_cast<std::uint8_t>(255 - (block_number & 0xFF));
+    std::memcpy(packet + 3, data, block_size);
+    if (crc_mode) {
+        const std::uint16_t crc = crc_update(data, block_size, 0);
+        packet[131] = static_cast<std::uint8_t>(crc >> 8);
+        packet[132] = static_cast<std::uint8_t>(crc & 0xFF);
+        return crc_packet_size;
+    }
+    packet[131] = block_sum(data, block_size);
+    return sum_packet_size;
+}
+
+} // namespace xmodem
+
+std::uint64_t xmodem_block_count(std::uint64_t file_size)
+{
+    return (file_size + xmodem::block_size - 1) / xmodem::block_size;
+}
+
+namespace {
+
+using namespace xmodem;
+
+class Sender {
+public:
+    Sender(TransferView& view, SerialDevice& port)
+        : view_(view), port_(port), reader_(port, view), retries_(comm_setup.xmodem_retries)
+    {
+    }
+
+    int run(const std::string& file_name);
+
+private:
+    // The answer to what was just sent: ACK, NAK or CAN; 0 when none came
+    // in time; a negative transfer result when the wait itself ended.
+    int await_answer(std::uint32_t limit_ms);
+    int cancel_with(int result);
+    int failed(LineEvent e);
+    void count_error()
+    {
+        ++errors_;
+        view_.show_value(label_errors, std::to_string(errors_));
+    }
+    int send_eot();
+
+    TransferView& view_;
+    SerialDevice& port_;
+    LineReader reader_;
+    LocalFile file_;
+    std::uint32_t retries_;
+    unsigned errors_ = 0;
+};
+
+int Sender::failed(LineEvent e)
+{
+    switch (e) {
+    case LineEvent::cancel:
+        return cancel_with(transfer_user_abort);
+    case LineEvent::no_carrier:
+        return transfer_no_carrier;
+    default:
+        return transfer_error;
+    }
+}
+
+int Sender::cancel_with(int result)
+{
+    const LineEvent e = send_cancel(port_, view_);
+    if (e == LineEvent::no_carrier)
+        return transfer_no_carrier;
+    return result;
+}
+
+int Sender::await_answer(std::uint32_t limit_ms)
+{
+    Clock& clock = clock_source();
+    const std::uint32_t start = clock.tick_count();
+    for (;;) {
+        const std::uint32_t elapsed = clock.tick_count() - start;
+        if (elapsed > limit_ms)
+            return 0;
+        std::uint8_t b = 0;
+        const LineEvent e = reader_.next(b, limit_ms - elapsed + 1);
+        if (e == LineEvent::nothing)
+            continue;
+        if (e != LineEvent::byte)
+            return failed(e);
+        if (b == ACK || b == NAK || b == CAN) {
+            // Whatever came with the answer is stale: a second ACK of a
+            // block the line repeated must not answer the next packet. A
+            // CAN among it still stops the transfer.
+            if (reader_.discard_noting(CAN))
+                return CAN;
+            return b;
+        }
+    }
+}
+
+int Sender::send_eot()
+{
+    // Only the receiver's ACK of the EOT shows that it has the last block
+    // and closed the file; EOT goes again on a NAK or after a silence.
+    std::int64_t budget = retries_;
+    for (;;) {
+        if (reader_.discard_noting(CAN))
+            return cancel_with(transfer_user_abort);
+        const LineEvent e = send_byte(port_, view_, EOT, Pace::clear_line);
+        if (e != LineEvent::byte)
+            return failed(e);
+        const int answer = await_answer(eot_answer_ms);
+        if (answer < 0)
+            return answer;
+        if (answer == ACK)
+            return transfer_completed;
+        if (answer == CAN)
+            return cancel_with(transfer_user_abort);
+        count_error();
+        if (--budget < 0)
+            return cancel_with(transfer_retries_exceeded);
+    }
+}
+
+int Sender::run(const std::string& file_name)
+{
+    if (!file_.open_for_sending(file_name)) {
+        comm_stop_box("Error Opening File");
+        return transfer_file_error;
+    }
+    view_.show_value(label_errors, "0");
+    view_.show_value(label_status, "Waiting");
+    view_.set_action_text("Cancel");
+
+    Clock& clock = clock_source();
+    const std::uint32_t start = clock.tick_count();
+    int start_char = -1;
+    while (start_char < 0) {
+        const std::uint32_t elapsed = clock.tick_count() - start;
+        if (elapsed > start_limit_ms)
+            break;
+        std::uint8_t b = 0;
+        const LineEvent e = reader_.next(b, start_limit_ms - elapsed + 1);
+        if (e == LineEvent::nothing)
+            continue;
+        if (e != LineEvent::byte)
+            return failed(e);
+        if (b == CRC_START || b == 'c' || b == NAK)
+            start_char = b;
+    }
+    if (start_char < 0) {
+        count_error();
+        return transfer_timeout;
+    }
+    const bool crc_mode = start_char != NAK;
+    view_.show_value(label_status, "Sending");
+
+    std::uint8_t data[block_size];
+    std::uint8_t packet[crc_packet_size];
+    std::uint32_t block = 1;
+    for (;;) {
+        const long got = file_.read(data, block_size);
+        if (got < 0)
+            return cancel_with(transfer_file_error);
+        if (got == 0)
+            break;
+        const bool last = got < static_cast<long>(block_size);
+        std::memset(data + got, 0x00, block_size - static_cast<std::size_t>(got));
+        const std::size_t length = build_packet(packet, block, data, crc_mode);
+        std::int64_t budget = retries_;
+        for (;;) {
+            if (reader_.discard_noting(CAN))
+                return cancel_with(transfer_user_abort);
+            const LineEvent e = send_bytes(port_, view_, packet, length, Pace::packet);
+            if (e != LineEvent::byte)
+                return failed(e);
+            const int answer = await_answer(answer_limit_ms);
+            if (answer < 0)
+                return answer;
+            view_.show_value(label_blocks_sent, std::to_string(block));
+            view_.show_value(label_bytes_sent, std::to_string(std::uint64_t{block} * block_size));
+            if (answer == ACK)
+                break;
+            if (answer == CAN)
+                return cancel_with(transfer_user_abort);
+            count_error();
+            if (--budget < 0)
+                return cancel_with(transfer_retries_exceeded);
+        }
+        ++block;
+        if (last)
+            break;
+    }
+    return send_eot();
+}
+
+} // namespace
+
+int xmodem_send_file(TransferView& dialog, SerialDevice& port, const std::string& file_name)
+{
+    Sender sender(dialog, port);
+    return sender.run(file_name);
+}
+
+} // namespace kovra
