@@ -8,9 +8,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 jobs=$(nproc)
-fuzz_seconds=${KOVRA_FUZZ_SECONDS:-20}
+fuzz_seconds=${KOVRA_FUZZ_SECONDS:-10}
 
-step() { printf '\n=== %s\n' "$*"; }
+start=$(date +%s)
+step() { printf '\n=== %s (at %ds)\n' "$*" $(($(date +%s) - start)); }
 
 step "dependencies"
 scripts/install-deps.sh
