@@ -132,6 +132,7 @@ int main(int argc, char** argv)
     register_import_kinds();
     register_new_command();
     register_library_command();
+    register_comm_commands();
 
     CLI::App app{"Inspect, check, convert and build the files of the Kovra terminal.",
                  "kovra-tool"};
