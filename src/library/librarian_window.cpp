@@ -5,7 +5,7 @@
 #include "library/library_list.h"
 #include "widgets/qt_center.h"
 #include "widgets/qt_dialog_buttons.h"
-#include "widgets/qt_toolbar_images.h"
+#include "widgets/qt_document_bars.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -46,33 +46,9 @@ void LibrarianWindow::build()
 {
     auto* root = new QVBoxLayout(this);
 
-    menu_ = new QMenuBar(this);
-    QMenu* file = menu_->addMenu("&File");
-    auto add_command = [this](QMenu* m, const char* text, int id) {
-        QAction* a = m->addAction(text);
-        a->setData(id);
-        connect(a, &QAction::triggered, this, [this, id] { command(id); });
-        return a;
-    };
-    add_command(file, "New", cmd_file_new)->setShortcut(QKeySequence::New);
-    add_command(file, "Open", cmd_file_open)->setShortcut(QKeySequence::Open);
-    add_command(file, "Save", cmd_file_save)->setShortcut(QKeySequence::Save);
-    file->addSeparator();
-    add_command(file, "Exit", cmd_exit);
-    root->setMenuBar(menu_);
-
-    toolbar_ = new QToolBar(this);
-    toolbar_->setObjectName("document_toolbar");
-    toolbar_->setIconSize(QSize(21, 18));
-    toolbar_->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    for (const ToolbarButton& b : document_toolbar_buttons()) {
-        QAction* a = toolbar_->addAction(QIcon(document_toolbar_image(b.image)), QString());
-        const int id = b.command;
-        a->setData(id);
-        a->setToolTip(QString::fromStdString(toolbar_tooltip(id)));
-        connect(a, &QAction::triggered, this, [this, id] { command(id); });
-    }
-    root->addWidget(toolbar_);
+    const DocumentBars bars = add_document_bars(this, root, [this](int id) { command(id); });
+    menu_ = bars.menu;
+    toolbar_ = bars.toolbar;
 
     root->addWidget(new QLabel("Library Filename", this));
     name_ = new QLabel(this);
@@ -129,12 +105,7 @@ void LibrarianWindow::show_list()
     const LIBRARIAN_BUTTONS b = librarian_buttons();
     insert_->setEnabled(b.insert_enabled);
     delete_->setEnabled(b.delete_enabled);
-    for (QAction* a : menu_->actions().front()->menu()->actions())
-        if (a->data().toInt() == cmd_file_save)
-            a->setEnabled(b.save_enabled);
-    for (QAction* a : toolbar_->actions())
-        if (a->data().toInt() == cmd_file_save)
-            a->setEnabled(b.save_enabled);
+    set_document_command_enabled({menu_, toolbar_}, cmd_file_save, b.save_enabled);
     showing_ = false;
 }
 

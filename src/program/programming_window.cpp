@@ -12,10 +12,10 @@
 #include "widgets/document_flow.h"
 #include "widgets/qt_center.h"
 #include "widgets/qt_dialog_buttons.h"
+#include "widgets/qt_document_bars.h"
 #include "widgets/qt_notation_edit.h"
 #include "widgets/qt_number_edit.h"
 #include "widgets/qt_text.h"
-#include "widgets/qt_toolbar_images.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -85,39 +85,9 @@ void ProgrammingWindow::build()
 {
     auto* root = new QVBoxLayout(this);
 
-    menu_ = new QMenuBar(this);
-    QMenu* file = menu_->addMenu("&File");
-    auto add_command = [this](QMenu* m, const char* text, int id,
-                              const QKeySequence& key = QKeySequence()) {
-        QAction* a = m->addAction(text);
-        a->setData(id);
-        a->setShortcut(key);
-        // The menu bar of a dialog is no main window's: the keys work
-        // wherever the focus is in this window.
-        a->setShortcutContext(Qt::WindowShortcut);
-        addAction(a);
-        connect(a, &QAction::triggered, this, [this, id] { command(id); });
-    };
-    // The keys every document window takes.
-    add_command(file, "New", cmd_file_new, QKeySequence(Qt::CTRL | Qt::Key_N));
-    add_command(file, "Open", cmd_file_open, QKeySequence(Qt::CTRL | Qt::Key_O));
-    add_command(file, "Save", cmd_file_save, QKeySequence(Qt::CTRL | Qt::Key_S));
-    file->addSeparator();
-    add_command(file, "Exit", cmd_exit);
-    root->setMenuBar(menu_);
-
-    toolbar_ = new QToolBar(this);
-    toolbar_->setObjectName("document_toolbar");
-    toolbar_->setIconSize(QSize(21, 18));
-    toolbar_->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    for (const ToolbarButton& b : document_toolbar_buttons()) {
-        QAction* a = toolbar_->addAction(QIcon(document_toolbar_image(b.image)), QString());
-        const int id = b.command;
-        a->setData(id);
-        a->setToolTip(utf8_to_qstring(toolbar_tooltip(id)));
-        connect(a, &QAction::triggered, this, [this, id] { command(id); });
-    }
-    root->addWidget(toolbar_);
+    const DocumentBars bars = add_document_bars(this, root, [this](int id) { command(id); });
+    menu_ = bars.menu;
+    toolbar_ = bars.toolbar;
 
     // Start and end texts with their delays.
     notation_ = new NotationGroup(

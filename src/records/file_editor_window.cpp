@@ -8,7 +8,7 @@
 #include "records/repeat_dialog.h"
 #include "widgets/qt_center.h"
 #include "widgets/qt_dialog_buttons.h"
-#include "widgets/qt_toolbar_images.h"
+#include "widgets/qt_document_bars.h"
 
 #include <QAction>
 #include <QGridLayout>
@@ -108,33 +108,9 @@ void FileEditorWindow::build()
     const bool lookup = file_type_ == lookup_file_type;
     auto* root = new QVBoxLayout(this);
 
-    menu_ = new QMenuBar(this);
-    QMenu* file = menu_->addMenu("&File");
-    auto add_command = [this](QMenu* m, const char* text, int id) {
-        QAction* a = m->addAction(text);
-        a->setData(id);
-        connect(a, &QAction::triggered, this, [this, id] { command(id); });
-        return a;
-    };
-    add_command(file, "New", cmd_file_new)->setShortcut(QKeySequence::New);
-    add_command(file, "Open", cmd_file_open)->setShortcut(QKeySequence::Open);
-    add_command(file, "Save", cmd_file_save)->setShortcut(QKeySequence::Save);
-    file->addSeparator();
-    add_command(file, "Exit", cmd_exit);
-    root->setMenuBar(menu_);
-
-    toolbar_ = new QToolBar(this);
-    toolbar_->setObjectName("document_toolbar");
-    toolbar_->setIconSize(QSize(21, 18));
-    toolbar_->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    for (const ToolbarButton& b : document_toolbar_buttons()) {
-        QAction* a = toolbar_->addAction(QIcon(document_toolbar_image(b.image)), QString());
-        const int id = b.command;
-        a->setData(id);
-        a->setToolTip(QString::fromStdString(toolbar_tooltip(id)));
-        connect(a, &QAction::triggered, this, [this, id] { command(id); });
-    }
-    root->addWidget(toolbar_);
+    const DocumentBars bars = add_document_bars(this, root, [this](int id) { command(id); });
+    menu_ = bars.menu;
+    toolbar_ = bars.toolbar;
 
     auto* names = new QHBoxLayout;
     auto make_name_box = [&](const char* label, const char* name) {

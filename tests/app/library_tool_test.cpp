@@ -3,7 +3,7 @@
 
 #include "common/json.h"
 #include "library/library_fixtures.h"
-#include "support/temp_dir.h"
+#include "tool_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -15,15 +15,7 @@ using test::operator+;
 using test::run_command;
 using test::shell_quote;
 
-class LibraryTool : public ::testing::Test {
-protected:
-    test::CommandResult tool(const std::string& args) const
-    {
-        return run_command(shell_quote(KOVRA_TOOL_PATH) + " " + args);
-    }
-    std::string q(const std::string& name) const { return shell_quote(dir.file(name)); }
-    test::TempDir dir;
-};
+using LibraryTool = test::ToolTest;
 
 TEST_F(LibraryTool, CreateListAndExtractGiveBackEveryMember)
 {

@@ -4,7 +4,7 @@
 
 #include "common/json.h"
 #include "convert/luvan_builder.h"
-#include "support/temp_dir.h"
+#include "tool_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -16,15 +16,7 @@ using test::operator+;
 using test::run_command;
 using test::shell_quote;
 
-class OlderModelTool : public ::testing::Test {
-protected:
-    test::CommandResult tool(const std::string& args) const
-    {
-        return run_command(shell_quote(KOVRA_TOOL_PATH) + " " + args);
-    }
-    std::string q(const std::string& name) const { return shell_quote(dir.file(name)); }
-    test::TempDir dir;
-};
+using OlderModelTool = test::ToolTest;
 
 // A program with one field, QTY, whose name begins with I: by this system's
 // rules alone its byte 4 (the I) would pass for a library's kind letter.

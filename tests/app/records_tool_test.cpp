@@ -2,11 +2,10 @@
 // importer reads: the dumps, their options, and convert back to the bytes.
 
 #include "common/json.h"
-#include "support/temp_dir.h"
-
-#include <gtest/gtest.h>
+#include "tool_test_support.h"
 
 #include <cstdlib>
+#include <gtest/gtest.h>
 
 namespace kovra {
 namespace {
@@ -14,20 +13,14 @@ namespace {
 using test::run_command;
 using test::shell_quote;
 
-class RecordsTool : public ::testing::Test {
+class RecordsTool : public test::ToolTest {
 protected:
-    test::CommandResult tool(const std::string& args) const
-    {
-        return run_command(shell_quote(KOVRA_TOOL_PATH) + " " + args);
-    }
-    std::string q(const std::string& name) const { return shell_quote(dir.file(name)); }
     Json dump(const std::string& args) const
     {
         const auto r = tool("dump " + args);
         EXPECT_EQ(r.status, 0) << args << ": " << r.err;
         return json_parse(r.out).value_or(Json());
     }
-    test::TempDir dir;
 };
 
 // The lookup file PARTS with the records abc, hello world and an empty one.
