@@ -10,6 +10,7 @@
 #include "common/shell_state.h"
 #include "library/qt_library_module.h"
 #include "platform/prompts.h"
+#include "platform/qt_prompts.h"
 #include "program/qt_program_module.h"
 #include "records/qt_records_module.h"
 #include "setup/qt_setup_commands.h"
@@ -21,6 +22,7 @@
 #include "widgets/qt_text.h"
 #include "widgets/window_module.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QMenu>
 #include <QMenuBar>
@@ -142,6 +144,15 @@ void shell_gallery(GalleryContext& ctx, MainWindow& main)
     QWidget* help = make_help_window(&main);
     ctx.save(help);
     delete help;
+
+    // The progress window, as a long import shows it part-way.
+    QtPrompts progress;
+    progress.progress_open("Translation Progress", "Translation", 1000);
+    progress.progress_update(400);
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->windowTitle() == "Translation Progress")
+            ctx.save(w, "Translation Progress - part-way");
+    progress.progress_close();
 }
 
 } // namespace
