@@ -6,6 +6,7 @@
 #include "app/tool_registry.h"
 #include "common/byte_order.h"
 #include "common/checksum.h"
+#include "platform/prompts.h"
 #include "platform/temp_file.h"
 #include "records/edit_file.h"
 #include "records/kovra_ascii_file.h"
@@ -83,7 +84,8 @@ bool is_dbase(const std::string& path)
 
 bool is_text(const std::vector<std::uint8_t>& bytes)
 {
-    if (bytes.empty() || looks_like_json(bytes))
+    // An empty file is the importer's to refuse, with its own message.
+    if (looks_like_json(bytes))
         return false;
     return std::none_of(bytes.begin(), bytes.end(), [](std::uint8_t b) {
         return b == 0 || (b < 0x20 && b != '\r' && b != '\n' && b != '\t' && b != 0x1A);
@@ -205,10 +207,36 @@ int ascii_info(const std::string& path)
     return exit_ok;
 }
 
+// Passes every prompt on and counts the message boxes: an import that
+// adds nothing is a refusal when the importer said something.
+class CountingPrompts : public Prompts {
+public:
+    CountingPrompts() : inner_(prompts()) { set_prompts(this); }
+    ~CountingPrompts() override { set_prompts(&inner_); }
+    Answer message_box(const std::string& text, const std::string& caption, Icon icon,
+                       Buttons buttons) override
+    {
+        ++boxes;
+        return inner_.message_box(text, caption, icon, buttons);
+    }
+    void beep() override { inner_.beep(); }
+    void progress_open(const std::string& c, const std::string& l, long total) override
+    {
+        inner_.progress_open(c, l, total);
+    }
+    void progress_update(long position) override { inner_.progress_update(position); }
+    void progress_close() override { inner_.progress_close(); }
+    int boxes = 0;
+
+private:
+    Prompts& inner_;
+};
+
 int import_info(const std::string& path, const char* kind)
 {
+    CountingPrompts counted;
     const int n = read_as_editor(path, lookup_file_type);
-    if (n < 0)
+    if (n < 0 || (n == 0 && counted.boxes > 0))
         return exit_invalid;
     std::string text = std::string("kind: ") + kind + "\n";
     text += "fields: " + std::to_string(imported_fields.size()) + "\n";
@@ -234,9 +262,11 @@ int dump_file(const std::string& path, int file_type)
 
 int dump_import(const std::string& path)
 {
-    // A file the importer refuses says why itself; one that gives no
-    // records without a word is an empty list.
-    if (read_as_editor(path, lookup_file_type) < 0)
+    // A file the importer refuses says why itself and exits 1; one that
+    // gives no records without a word is an empty list.
+    CountingPrompts counted;
+    const int n = read_as_editor(path, lookup_file_type);
+    if (n < 0 || (n == 0 && counted.boxes > 0))
         return exit_invalid;
     print(json_dump(import_json()) + "\n");
     return exit_ok;

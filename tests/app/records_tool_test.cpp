@@ -105,9 +105,18 @@ TEST_F(RecordsTool, TextImportTakesTheChosenFieldsAndCleaningSwitches)
         EXPECT_EQ(json_str(d, "kind"), "import") << c.options;
         EXPECT_EQ(d.value("records", Json()), c.records) << c.options << "\n" << json_dump(d);
     }
-    const auto r = tool("dump " + q("items.txt") + " --fields 0,x");
+    auto r = tool("dump " + q("items.txt") + " --fields 0,x");
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.err.find("--fields takes"), std::string::npos) << r.err;
+
+    // A file the importer refuses exits 1 with the importer's own message.
+    for (const char* refused : {"", "\r\n  \r\n"}) {
+        dir.write("blank.txt", std::string(refused));
+        r = tool("dump " + q("blank.txt"));
+        EXPECT_EQ(r.status, 1) << "[" << refused << "]";
+        EXPECT_NE(r.err.find("Empty ASCII File."), std::string::npos) << r.err;
+        EXPECT_EQ(r.out, "");
+    }
 }
 
 TEST_F(RecordsTool, DbaseImportThroughShapelibsTable)
