@@ -51,10 +51,9 @@ std::size_t LineReader::take_buffered(std::uint8_t* out, std::size_t capacity)
 
 bool LineReader::discard_noting(std::uint8_t byte)
 {
-    const bool found =
-        std::find(buffer_.begin() + static_cast<std::ptrdiff_t>(pos_),
-                  buffer_.begin() + static_cast<std::ptrdiff_t>(len_), byte) !=
-        buffer_.begin() + static_cast<std::ptrdiff_t>(len_);
+    const bool found = std::find(buffer_.begin() + static_cast<std::ptrdiff_t>(pos_),
+                                 buffer_.begin() + static_cast<std::ptrdiff_t>(len_),
+                                 byte) != buffer_.begin() + static_cast<std::ptrdiff_t>(len_);
     discard();
     return found;
 }

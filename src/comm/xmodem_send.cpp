@@ -78,6 +78,9 @@ private:
         view_.show_value(label_errors, std::to_string(errors_));
     }
     int send_eot();
+    // Waits until the line has been quiet briefly (what comes is dropped);
+    // 0, or a negative result when the wait itself ended.
+    int wait_for_quiet();
 
     TransferView& view_;
     SerialDevice& port_;
@@ -129,6 +132,26 @@ int Sender::await_answer(std::uint32_t limit_ms)
                 return CAN;
             return b;
         }
+    }
+}
+
+int Sender::wait_for_quiet()
+{
+    const std::uint32_t quiet = purge_quiet_ms(comm_setup.baudrate);
+    Clock& clock = clock_source();
+    const std::uint32_t start = clock.tick_count();
+    for (;;) {
+        std::uint8_t b = 0;
+        const LineEvent e = reader_.next(b, quiet);
+        if (e == LineEvent::nothing)
+            return 0;
+        if (e != LineEvent::byte)
+            return failed(e);
+        if (b == CAN)
+            return cancel_with(transfer_user_abort);
+        // A line that never goes quiet: resend all the same.
+        if (clock.tick_count() - start > answer_limit_ms)
+            return 0;
     }
 }
 
@@ -220,6 +243,13 @@ int Sender::run(const std::string& file_name)
             count_error();
             if (--budget < 0)
                 return cancel_with(transfer_retries_exceeded);
+            if (answer == NAK) {
+                // A receiver may empty its input right after its NAK; a
+                // copy sent that instant would be lost with it.
+                const int quiet = wait_for_quiet();
+                if (quiet < 0)
+                    return quiet;
+            }
         }
         ++block;
         if (last)
