@@ -42,6 +42,9 @@ constexpr std::uint32_t silent_line_renak_ms = 5500;
 // After a bad packet the line must be quiet this long before the NAK:
 // enough for a few byte times at the slowest rate.
 std::uint32_t purge_quiet_ms(std::uint32_t baudrate);
+// An EOT is taken when nothing follows it for this long: four byte times,
+// and never less than what a USB adapter may hold bytes back (16 ms).
+std::uint32_t eot_quiet_ms(std::uint32_t baudrate);
 
 // The 8-bit sum of the checksum mode.
 std::uint8_t block_sum(const std::uint8_t* data, std::size_t size);

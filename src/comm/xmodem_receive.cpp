@@ -168,7 +168,7 @@ LineEvent Receiver::purge(std::uint32_t until)
 
 LineEvent Receiver::quiet_after(std::uint8_t& next)
 {
-    return reader_.next(next, purge_quiet_ms(setup_.baudrate));
+    return reader_.next(next, eot_quiet_ms(setup_.baudrate));
 }
 
 int Receiver::answer(std::uint8_t byte)

@@ -21,6 +21,13 @@ std::uint32_t purge_quiet_ms(std::uint32_t baudrate)
     return static_cast<std::uint32_t>(three_bytes > 100 ? three_bytes : 100);
 }
 
+std::uint32_t eot_quiet_ms(std::uint32_t baudrate)
+{
+    const std::uint32_t rate = baudrate == 0 ? 300 : baudrate;
+    const std::uint64_t four_bytes = 40000ull / rate;
+    return static_cast<std::uint32_t>(four_bytes > 30 ? four_bytes : 30);
+}
+
 std::uint8_t block_sum(const std::uint8_t* data, std::size_t size)
 {
     unsigned sum = 0;
