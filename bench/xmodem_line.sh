@@ -6,14 +6,15 @@
 set -euo pipefail
 bin=${1:-build/bench/xmodem_line_bench}
 runs=${RUNS:-5}
-json=$(mktemp)
-trap 'rm -f "$json"' EXIT
+json=${JSON_OUT:-$(mktemp)}
+[ -n "${JSON_OUT:-}" ] || trap 'rm -f "$json"' EXIT
 "$bin" --benchmark_repetitions="$runs" --benchmark_report_aggregates_only=true \
   --benchmark_format=json >"$json"
 python3 - "$json" <<'PY'
 import json, sys
 d = json.load(open(sys.argv[1]))
-med = {b["run_name"]: b for b in d["benchmarks"] if b.get("aggregate_name") == "median"}
+med = {b["run_name"].split("/iterations")[0]: b for b in d["benchmarks"]
+       if b.get("aggregate_name") == "median"}
 def get(name, key): return med[name][key] if name in med else float("nan")
 ours = get("BM_xmodem_crc_pty_ours", "bytes_per_second")
 lrz = get("BM_xmodem_crc_pty_lrzsz", "bytes_per_second")
