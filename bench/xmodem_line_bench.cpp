@@ -64,8 +64,7 @@ bool open_line(PosixSerialDevice& d, const std::string& path)
     return d.open(path) && d.configure(s) && d.set_write_limit(2000);
 }
 
-// Our sender on one pseudo-terminal, our receiver on the other; the time
-// until the sender has the ACK of its EOT.
+// Our sender on one pseudo-terminal, our receiver on the other.
 double ours_both_ends(const std::string& a, const std::string& b, const Scratch& s,
                       std::size_t size, bool& ok)
 {
@@ -74,16 +73,21 @@ double ours_both_ends(const std::string& a, const std::string& b, const Scratch&
     if (!ok)
         return 0;
     int received = 99;
+    Clock::time_point received_at;
     std::thread receiver([&] {
         HeadlessTransferView v;
         received = xmodem_receive_file(v, rx_port, s.file("in.bin"));
+        received_at = Clock::now();
     });
     std::this_thread::sleep_for(std::chrono::milliseconds(50)); // its first "C" is out
     const auto t0 = Clock::now();
     HeadlessTransferView v;
     const int sent = xmodem_send_file(v, tx_port, s.file("out.bin"));
-    const auto t1 = Clock::now();
+    const auto sent_at = Clock::now();
     receiver.join();
+    // Until both ends are done: the receiver with the file, the sender with
+    // the ACK of its EOT.
+    const auto t1 = std::max(sent_at, received_at);
     const auto got = read_whole_file(s.file("in.bin"));
     ok = sent == 0 && received == 0 && got && got->size() == size;
     return std::chrono::duration<double>(t1 - t0).count();
@@ -127,16 +131,21 @@ void BM_xmodem_crc_pty_lrzsz(benchmark::State& state)
             state.SkipWithError("no pseudo-terminals");
             return;
         }
+        // rx first, given time for its first "C" (it waits about a second
+        // before it), then sx; the time runs from sx's start until rx has
+        // the file and ends. sx itself may wait on: rx empties its output
+        // as it ends and its last ACK is often lost.
         test::Child rx, sx;
         rx.start({"rx", "-q", "-b", "-c", "in.bin"}, s.file("rx"), cable.a());
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
         const auto t0 = Clock::now();
         sx.start({"sx", "-q", "-b", s.file("out.bin")}, s.dir, cable.b());
-        const int sx_status = sx.wait(120000);
+        const int rx_status = rx.wait(30000);
         const auto t1 = Clock::now();
-        rx.wait(10000);
+        sx.wait(100);
+        sx.stop();
         struct stat st {};
-        if (sx_status != 0 || ::stat(s.file("rx/in.bin").c_str(), &st) != 0 ||
+        if (rx_status != 0 || ::stat(s.file("rx/in.bin").c_str(), &st) != 0 ||
             static_cast<std::size_t>(st.st_size) < one_mib) {
             state.SkipWithError("sx to rx failed");
             return;
