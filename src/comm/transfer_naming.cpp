@@ -112,6 +112,24 @@ std::vector<std::string> sendreceive_rows(bool sending, std::uint32_t protocol)
     return {label_byte_count, label_status};
 }
 
+std::vector<std::string> sendreceive_status_texts(const COMM_SETUP& setup)
+{
+    const char letters[] = {'N', 'O', 'E'};
+    std::string format(1, setup.parity < 3 ? letters[setup.parity] : '?');
+    format += std::to_string(setup.databits) + std::to_string(setup.stopbits);
+    std::string filemode = std::to_string(setup.filemode);
+    if (setup.filemode == 0)
+        filemode = "APPEND";
+    else if (setup.filemode == 1)
+        filemode = "INCREMENT";
+    return {setup.interface_mode != 0 ? "MODEM" : "DIRECT",
+            std::to_string(setup.baudrate),
+            format,
+            "COM" + std::to_string(setup.port),
+            setup.protocol == 1 ? "XMODEM" : "NONE",
+            filemode};
+}
+
 std::optional<ChosenFile> choose_file_to_send(TransferView& dialog)
 {
     FileDialogRequest request;

@@ -3,6 +3,7 @@
 // filters, the extension a typed name gets, the numbered extensions of
 // auto receive, and the Extension Starting Number spinner.
 
+#include "comm/comm_setup.h"
 #include "platform/file_dialogs.h"
 
 #include <cstdint>
@@ -47,6 +48,12 @@ struct ChosenFile {
 // The value fields of the send/receive window, by direction and protocol,
 // top to bottom (three to six rows).
 std::vector<std::string> sendreceive_rows(bool sending, std::uint32_t protocol);
+
+// The six texts of the window's settings row: interface, baud rate, line
+// format (N81), port, protocol, file mode. A value outside its list shows
+// as what the transfers make of it (a protocol other than 1 is the plain
+// transfer), or as its number where they make nothing of it.
+std::vector<std::string> sendreceive_status_texts(const COMM_SETUP& setup);
 
 // "Browse..." of a send: the open dialog, then the fields filled and
 // send_directory remembered. Nothing on Cancel.

@@ -21,6 +21,8 @@ constexpr std::uint8_t NAK = 0x15;
 constexpr std::uint8_t CAN = 0x18;
 constexpr std::uint8_t CRC_START = 'C';
 constexpr std::size_t block_size = 128;
+// The firmware upgrade's blocks, still begun with SOH.
+constexpr std::size_t long_block_size = 1024;
 constexpr std::size_t crc_packet_size = 133;
 constexpr std::size_t sum_packet_size = 132;
 
@@ -42,16 +44,24 @@ constexpr std::uint32_t silent_line_renak_ms = 5500;
 // After a bad packet the line must be quiet this long before the NAK:
 // enough for a few byte times at the slowest rate.
 std::uint32_t purge_quiet_ms(std::uint32_t baudrate);
+// An EOT is taken when nothing follows it for this long: four byte times,
+// and never less than what a USB adapter may hold bytes back (16 ms).
+std::uint32_t eot_quiet_ms(std::uint32_t baudrate);
 
 // The 8-bit sum of the checksum mode.
 std::uint8_t block_sum(const std::uint8_t* data, std::size_t size);
-// A whole packet for a block: header, the 128 data bytes, the check.
+// A whole packet for a block: header, the data bytes, the check; returns
+// its length (size + 5 with CRC, size + 4 with the sum).
 std::size_t build_packet(std::uint8_t* packet, std::uint32_t block_number, const std::uint8_t* data,
-                         bool crc_mode);
+                         bool crc_mode, std::size_t size = block_size);
 } // namespace xmodem
 
 int xmodem_send_file(TransferView& dialog, SerialDevice& port, const std::string& file_name);
 int xmodem_receive_file(TransferView& dialog, SerialDevice& port, const std::string& file_name);
+// The sender with blocks of 128 or 1024 bytes (the firmware upgrade's);
+// everything else as xmodem_send_file, "Bytes Sent:" counting the block.
+int xmodem_send_blocks(TransferView& dialog, SerialDevice& port, const std::string& file_name,
+                       std::size_t block);
 
 // Blocks of 128 bytes a file of this size goes out as.
 std::uint64_t xmodem_block_count(std::uint64_t file_size);

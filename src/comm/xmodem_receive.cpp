@@ -38,6 +38,9 @@ private:
     // Drops what the line still delivers until it has been quiet briefly.
     LineEvent purge(std::uint32_t until);
     int answer(std::uint8_t byte);
+    // nothing when the line stays quiet briefly; byte (in next) when
+    // something came.
+    LineEvent quiet_after(std::uint8_t& next);
     void count_error()
     {
         ++errors_;
@@ -109,10 +112,29 @@ Receiver::Handshake Receiver::handshake(int& attempts)
                 ++attempts;
                 return Handshake::packet;
             }
-            // A standard sender sends an empty file as a lone EOT, and
+            // A standard sender sends an empty file as a lone EOT and
             // stops a transfer with two CAN.
-            if (b == EOT)
-                return Handshake::empty_file;
+            if (b == EOT) {
+                // An empty file, when nothing follows the EOT.
+                std::uint8_t next = 0;
+                const LineEvent q = quiet_after(next);
+                if (q == LineEvent::nothing)
+                    return Handshake::empty_file;
+                if (q == LineEvent::byte && next == SOH) {
+                    ++attempts;
+                    return Handshake::packet;
+                }
+                if (q == LineEvent::cancel) {
+                    ++attempts;
+                    return Handshake::cancel;
+                }
+                if (q == LineEvent::no_carrier)
+                    return Handshake::no_carrier;
+                if (q == LineEvent::gone)
+                    return Handshake::gone;
+                reader_.discard();
+                continue;
+            }
             cans = b == CAN ? cans + 1 : 0;
             if (cans >= 2)
                 return Handshake::peer_cancel;
@@ -142,6 +164,11 @@ LineEvent Receiver::purge(std::uint32_t until)
         }
         return e;
     }
+}
+
+LineEvent Receiver::quiet_after(std::uint8_t& next)
+{
+    return reader_.next(next, eot_quiet_ms(setup_.baudrate));
 }
 
 int Receiver::answer(std::uint8_t byte)
@@ -288,22 +315,31 @@ int Receiver::receive_packets(bool crc_mode)
         last_byte = now();
         if (filled == 0 && b != SOH) {
             // An EOT or two CAN count only as the first thing after our
-            // answer: after noise they may be bytes of a packet whose SOH
-            // was lost. Such an EOT is refused like a bad packet; a sender
-            // sends its EOT again on the NAK.
-            if (!out_of_step) {
-                if (b == EOT)
+            // answer, and an EOT only when the line stays quiet after it (a
+            // sender sends it alone and waits): otherwise they may be bytes
+            // of a packet whose SOH was lost, the block number 4 for one.
+            // Such an EOT is refused like a bad packet; a sender sends its
+            // EOT again on the NAK.
+            bool refuse = false;
+            if (b == EOT && !out_of_step) {
+                std::uint8_t next = 0;
+                const LineEvent q = quiet_after(next);
+                if (q == LineEvent::nothing)
                     return end_with_eot();
-                if (b == CAN) {
-                    if (++cans >= 2)
-                        return cancel_with(transfer_user_abort);
-                    continue;
-                }
+                if (q != LineEvent::byte)
+                    return failed(q);
+                refuse = true;
+            } else if (b == CAN && !out_of_step) {
+                if (++cans >= 2)
+                    return cancel_with(transfer_user_abort);
+                continue;
+            } else if (b == EOT) {
+                refuse = true;
             }
             // A packet begins at SOH; anything else between packets is
             // noise or the rest of a packet already judged.
             out_of_step = true;
-            if (b == EOT) {
+            if (refuse) {
                 count_error();
                 const LineEvent p = purge(timer + packet_limit_ms);
                 if (p != LineEvent::nothing && p != LineEvent::byte)

@@ -21,6 +21,13 @@ std::uint32_t purge_quiet_ms(std::uint32_t baudrate)
     return static_cast<std::uint32_t>(three_bytes > 100 ? three_bytes : 100);
 }
 
+std::uint32_t eot_quiet_ms(std::uint32_t baudrate)
+{
+    const std::uint32_t rate = baudrate == 0 ? 300 : baudrate;
+    const std::uint64_t four_bytes = 40000ull / rate;
+    return static_cast<std::uint32_t>(four_bytes > 30 ? four_bytes : 30);
+}
+
 std::uint8_t block_sum(const std::uint8_t* data, std::size_t size)
 {
     unsigned sum = 0;
@@ -30,20 +37,20 @@ std::uint8_t block_sum(const std::uint8_t* data, std::size_t size)
 }
 
 std::size_t build_packet(std::uint8_t* packet, std::uint32_t block_number, const std::uint8_t* data,
-                         bool crc_mode)
+                         bool crc_mode, std::size_t size)
 {
     packet[0] = SOH;
     packet[1] = static_cast<std::uint8_t>(block_number & 0xFF);
     packet[2] = static_cast<std::uint8_t>(255 - (block_number & 0xFF));
-    std::memcpy(packet + 3, data, block_size);
+    std::memcpy(packet + 3, data, size);
     if (crc_mode) {
-        const std::uint16_t crc = crc_update(data, block_size, 0);
-        packet[131] = static_cast<std::uint8_t>(crc >> 8);
-        packet[132] = static_cast<std::uint8_t>(crc & 0xFF);
-        return crc_packet_size;
+        const std::uint16_t crc = crc_update(data, size, 0);
+        packet[3 + size] = static_cast<std::uint8_t>(crc >> 8);
+        packet[4 + size] = static_cast<std::uint8_t>(crc & 0xFF);
+        return size + 5;
     }
-    packet[131] = block_sum(data, block_size);
-    return sum_packet_size;
+    packet[3 + size] = block_sum(data, size);
+    return size + 4;
 }
 
 } // namespace xmodem
@@ -59,8 +66,9 @@ using namespace xmodem;
 
 class Sender {
 public:
-    Sender(TransferView& view, SerialDevice& port)
-        : view_(view), port_(port), reader_(port, view), retries_(comm_setup.xmodem_retries)
+    Sender(TransferView& view, SerialDevice& port, std::size_t block)
+        : view_(view), port_(port), reader_(port, view), retries_(comm_setup.xmodem_retries),
+          block_(block)
     {
     }
 
@@ -78,12 +86,16 @@ private:
         view_.show_value(label_errors, std::to_string(errors_));
     }
     int send_eot();
+    // Waits until the line has been quiet briefly (what comes is dropped);
+    // 0, or a negative result when the wait itself ended.
+    int wait_for_quiet();
 
     TransferView& view_;
     SerialDevice& port_;
     LineReader reader_;
     LocalFile file_;
     std::uint32_t retries_;
+    std::size_t block_;
     unsigned errors_ = 0;
 };
 
@@ -129,6 +141,26 @@ int Sender::await_answer(std::uint32_t limit_ms)
                 return CAN;
             return b;
         }
+    }
+}
+
+int Sender::wait_for_quiet()
+{
+    const std::uint32_t quiet = purge_quiet_ms(comm_setup.baudrate);
+    Clock& clock = clock_source();
+    const std::uint32_t start = clock.tick_count();
+    for (;;) {
+        std::uint8_t b = 0;
+        const LineEvent e = reader_.next(b, quiet);
+        if (e == LineEvent::nothing)
+            return 0;
+        if (e != LineEvent::byte)
+            return failed(e);
+        if (b == CAN)
+            return cancel_with(transfer_user_abort);
+        // A line that never goes quiet: resend all the same.
+        if (clock.tick_count() - start > answer_limit_ms)
+            return 0;
     }
 }
 
@@ -189,18 +221,18 @@ int Sender::run(const std::string& file_name)
     const bool crc_mode = start_char != NAK;
     view_.show_value(label_status, "Sending");
 
-    std::uint8_t data[block_size];
-    std::uint8_t packet[crc_packet_size];
+    std::uint8_t data[long_block_size];
+    std::uint8_t packet[long_block_size + 5];
     std::uint32_t block = 1;
     for (;;) {
-        const long got = file_.read(data, block_size);
+        const long got = file_.read(data, block_);
         if (got < 0)
             return cancel_with(transfer_file_error);
         if (got == 0)
             break;
-        const bool last = got < static_cast<long>(block_size);
-        std::memset(data + got, 0x00, block_size - static_cast<std::size_t>(got));
-        const std::size_t length = build_packet(packet, block, data, crc_mode);
+        const bool last = got < static_cast<long>(block_);
+        std::memset(data + got, 0x00, block_ - static_cast<std::size_t>(got));
+        const std::size_t length = build_packet(packet, block, data, crc_mode, block_);
         std::int64_t budget = retries_;
         for (;;) {
             if (reader_.discard_noting(CAN))
@@ -212,7 +244,7 @@ int Sender::run(const std::string& file_name)
             if (answer < 0)
                 return answer;
             view_.show_value(label_blocks_sent, std::to_string(block));
-            view_.show_value(label_bytes_sent, std::to_string(std::uint64_t{block} * block_size));
+            view_.show_value(label_bytes_sent, std::to_string(std::uint64_t{block} * block_));
             if (answer == ACK)
                 break;
             if (answer == CAN)
@@ -220,6 +252,13 @@ int Sender::run(const std::string& file_name)
             count_error();
             if (--budget < 0)
                 return cancel_with(transfer_retries_exceeded);
+            if (answer == NAK) {
+                // A receiver may empty its input right after its NAK; a
+                // copy sent that instant would be lost with it.
+                const int quiet = wait_for_quiet();
+                if (quiet < 0)
+                    return quiet;
+            }
         }
         ++block;
         if (last)
@@ -232,7 +271,16 @@ int Sender::run(const std::string& file_name)
 
 int xmodem_send_file(TransferView& dialog, SerialDevice& port, const std::string& file_name)
 {
-    Sender sender(dialog, port);
+    Sender sender(dialog, port, xmodem::block_size);
+    return sender.run(file_name);
+}
+
+int xmodem_send_blocks(TransferView& dialog, SerialDevice& port, const std::string& file_name,
+                       std::size_t block)
+{
+    if (block != xmodem::block_size && block != xmodem::long_block_size)
+        return transfer_error;
+    Sender sender(dialog, port, block);
     return sender.run(file_name);
 }
 

@@ -119,6 +119,36 @@ TEST_F(SerialPort, PortFiveWithoutADeviceIsNotOpened)
     EXPECT_EQ(prompts.boxes().back().text, "Error Opening Com Port.");
 }
 
+// Remembers the path it was asked to open.
+class PathDevice : public MemorySerialDevice {
+public:
+    PathDevice(MemoryLine& line, std::string& seen) : MemorySerialDevice(line, 0), seen_(seen) {}
+    bool open(const std::string& path) override
+    {
+        seen_ = path;
+        return MemorySerialDevice::open(path);
+    }
+
+private:
+    std::string& seen_;
+};
+
+TEST_F(SerialPort, OpensTheMappedDeviceOrTheOverride)
+{
+    std::string seen;
+    comm_hooks.make_device = [&] { return std::make_unique<PathDevice>(*line, seen); };
+    settings.set_ini_text("[PORTS]\nCOM3=/dev/ttyUSB7\n");
+    comm_setup.port = 3;
+    EXPECT_TRUE(comm_initialize(comm_mode_send));
+    EXPECT_EQ(seen, "/dev/ttyUSB7");
+    comm_setup.port = 2;
+    EXPECT_TRUE(comm_initialize(comm_mode_send));
+    EXPECT_EQ(seen, "/dev/ttyS1");
+    comm_transfer.device_override = "/tmp/ttyA";
+    EXPECT_TRUE(comm_initialize(comm_mode_send));
+    EXPECT_EQ(seen, "/tmp/ttyA");
+}
+
 TEST_F(SerialPort, CarrierCountsOnlyWithAModem)
 {
     auto d = line->device(0);

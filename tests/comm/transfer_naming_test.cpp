@@ -57,6 +57,22 @@ TEST(TransferNaming, RowsOfEachLayout)
     EXPECT_EQ(sendreceive_rows(false, 0), (std::vector<std::string>{"Byte Count:", "Status:"}));
 }
 
+TEST(TransferNaming, SettingsRowTexts)
+{
+    COMM_SETUP s;
+    EXPECT_EQ(sendreceive_status_texts(s),
+              (std::vector<std::string>{"DIRECT", "9600", "N81", "COM1", "XMODEM", "APPEND"}));
+    s = COMM_SETUP{3, 57600, 7, 2, 2, 0, 1, 10, 1, 1, 0, ""};
+    EXPECT_EQ(sendreceive_status_texts(s),
+              (std::vector<std::string>{"MODEM", "57600", "E72", "COM3", "NONE", "INCREMENT"}));
+    s.parity = 1;
+    EXPECT_EQ(sendreceive_status_texts(s)[2], "O72");
+    s.parity = 9;
+    s.filemode = 4;
+    EXPECT_EQ(sendreceive_status_texts(s)[2], "?72");
+    EXPECT_EQ(sendreceive_status_texts(s)[5], "4");
+}
+
 class FileChoice : public CommTest {
 protected:
     ScriptedFileDialogs dialogs;

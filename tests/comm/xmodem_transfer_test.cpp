@@ -189,6 +189,8 @@ TEST_F(XmodemTransfer, RecoversFromWhatALineDoesToBytes)
          true},
         {"a data byte changed", 0, [] { return flip_byte_at(crc_packet_at(2) + 70); }, 0, 0, true},
         {"the CRC changed", 0, [] { return flip_byte_at(crc_packet_at(4) + 132); }, 0, 0, true},
+        {"the SOH of block 4 lost, whose number is the EOT byte", 0,
+         [] { return drop_byte_at(crc_packet_at(4)); }, 0, 0, true},
         {"the SOH changed", 0, [] { return change_byte_at(crc_packet_at(5), 0x55); }, 0, 0, true},
         {"noise between packets", 0,
          [] {

@@ -40,7 +40,7 @@ public:
     // Runs argv in dir with standard input and output on the device at
     // tty (when given) and standard error to /dev/null.
     bool start(const std::vector<std::string>& argv, const std::string& dir = "",
-               const std::string& tty = "")
+               const std::string& tty = "", const std::string& err = "/dev/null")
     {
         pid_ = ::fork();
         if (pid_ < 0)
@@ -57,7 +57,7 @@ public:
                 if (fd > 1)
                     ::close(fd);
             }
-            const int null = ::open("/dev/null", O_WRONLY);
+            const int null = ::open(err.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
             if (null >= 0)
                 ::dup2(null, 2);
             std::vector<char*> args;

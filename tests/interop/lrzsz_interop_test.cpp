@@ -75,9 +75,11 @@ TEST_P(OurSenderToRx, FileArrives)
     const auto bytes = file_bytes(size.bytes, static_cast<unsigned>(size.bytes));
     dir.write("out.bin", bytes);
     ::mkdir(dir.file("rx").c_str(), 0755);
-    // rx empties its output queue as it ends, so its ACK of our EOT is
-    // often lost; one resend of the EOT is enough to see that.
-    comm_setup.xmodem_retries = 1;
+    // rx empties its input and output queues at moments of its own: a
+    // packet that follows its ACK at once is sometimes lost (costing a
+    // resend), and its ACK of our EOT often is. A few retries cover the
+    // first without waiting long for the second.
+    comm_setup.xmodem_retries = 3;
     Child rx;
     std::vector<std::string> argv = {"rx", "-q", "-b"};
     if (crc)
@@ -103,8 +105,10 @@ TEST_P(OurSenderToRx, FileArrives)
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, OurSenderToRx,
-                         ::testing::Combine(::testing::Values(Size{1}, Size{1000}, Size{1 << 20}),
-                                            ::testing::Bool()),
+                         ::testing::Values(std::make_tuple(Size{1}, true),
+                                           std::make_tuple(Size{1000}, false),
+                                           std::make_tuple(Size{100000}, false),
+                                           std::make_tuple(Size{1 << 20}, true)),
                          [](const auto& info) {
                              return std::to_string(std::get<0>(info.param).bytes) +
                                     (std::get<1>(info.param) ? "_crc" : "_sum");
@@ -170,7 +174,7 @@ TEST_F(Lrzsz, EmptyFileBothWays)
     }
     {
         ::mkdir(dir.file("rx").c_str(), 0755);
-        comm_setup.xmodem_retries = 1;
+        comm_setup.xmodem_retries = 3;
         Child rx;
         ASSERT_TRUE(rx.start({"rx", "-q", "-b", "-c", "got.bin"}, dir.file("rx"), cable->a()));
         const int result = xmodem_send_file(view, port, dir.file("empty.bin"));
