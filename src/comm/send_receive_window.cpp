@@ -3,7 +3,6 @@
 #include "comm/comm_setup_dialog.h"
 #include "comm/comm_state.h"
 #include "comm/extension_number_dialog.h"
-#include "comm/sendreceive_status.h"
 #include "comm/transfer_drivers.h"
 #include "comm/transfer_naming.h"
 #include "common/shell_state.h"
