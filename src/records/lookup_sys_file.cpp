@@ -2,12 +2,15 @@
 
 #include "common/byte_order.h"
 #include "common/checksum.h"
+#include "common/crc16.h"
+#include "common/parallel.h"
 #include "platform/temp_file.h"
 #include "records/record_file_state.h"
 #include "records/record_lines.h"
 #include "records/record_messages.h"
 #include "records/record_store.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <new>
@@ -73,53 +76,118 @@ std::uint32_t lookup_records_too_long()
     return n;
 }
 
+namespace {
+
+// A run of chunks whose records one thread turns into the image's bytes.
+struct ImagePart {
+    std::size_t first = 0, last = 0; // chunks [first, last) of the chain
+    std::size_t offset = 0;          // where its records start in the image
+    std::size_t size = 0;            // the bytes they take there
+    std::uint32_t count = 0;
+    std::uint32_t cut = 0;
+    std::uint16_t crc = 0; // of its bytes alone, folded from 0
+};
+
+std::string_view saved_text(std::string_view text)
+{
+    return text.substr(0, std::min(text.size(), saved_record_max_length));
+}
+
+// Sizes the part's records as saved.
+void measure_part(const std::vector<const MEMCHUNK*>& chunks, ImagePart& part)
+{
+    std::string scratch;
+    for (std::size_t i = part.first; i < part.last; ++i)
+        for_each_record_text_in(chunks[i], scratch, [&](std::string_view text) {
+            part.size += 3 + saved_text(text).size();
+            part.cut += text.size() > saved_record_max_length;
+            ++part.count;
+        });
+}
+
+// Writes the part's records at base + part.offset and sums them, chunk by
+// chunk while their bytes are still in the cache.
+void build_part(const std::vector<const MEMCHUNK*>& chunks, ImagePart& part, std::uint8_t* base)
+{
+    std::string scratch;
+    std::uint8_t* out = base + part.offset;
+    std::uint16_t crc = 0;
+    for (std::size_t i = part.first; i < part.last; ++i) {
+        std::uint8_t* const from = out;
+        for_each_record_text_in(chunks[i], scratch, [&](std::string_view text) {
+            text = saved_text(text);
+            out[0] = lookup_record_lead;
+            out[1] = lookup_record_checksum(text);
+            out[2] = static_cast<std::uint8_t>(text.size());
+            if (!text.empty())
+                std::memcpy(out + 3, text.data(), text.size());
+            out += 3 + text.size();
+        });
+        crc = crc_16_run(crc, from, static_cast<std::size_t>(out - from));
+    }
+    part.crc = crc;
+}
+
+} // namespace
+
 bool build_lookup_sys_image(std::vector<std::uint8_t>& image, std::uint32_t* cut)
 {
-    std::uint32_t count = 0;
-    std::uint32_t cut_records = 0;
+    // A million records take tens of megabytes: the chain is cut into runs
+    // of chunks that are sized, then written and summed, on several cores
+    // at once; the runs' checksums join into the file's.
+    std::vector<const MEMCHUNK*> chunks;
+    std::vector<ImagePart> parts;
     try {
-        // Each record takes at most its stored bytes and two more.
-        std::size_t room = lookup_header_size;
         for (const MEMCHUNK* c = record_store.first_memchunk_handle; c; c = c->nhandle)
-            room += c->mark_offset + 2 * std::size_t{c->record_count};
+            chunks.push_back(c);
+        parts.resize(parallel_parts(chunks.size(), 32));
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        parts[i].first = chunks.size() * i / parts.size();
+        parts[i].last = chunks.size() * (i + 1) / parts.size();
+    }
+    run_in_parallel(parts.size(), [&](std::size_t i) { measure_part(chunks, parts[i]); });
+    std::size_t size = lookup_header_size;
+    std::uint64_t count = 0;
+    std::uint32_t cut_records = 0;
+    for (ImagePart& part : parts) {
+        part.offset = size;
+        size += part.size;
+        count += part.count;
+        cut_records += part.cut;
+    }
+    try {
         image.clear();
-        image.resize(room);
+        image.resize(size);
     } catch (const std::bad_alloc&) {
         image.clear();
         image.shrink_to_fit();
         return false;
     }
     std::uint8_t* const base = image.data();
-    std::uint8_t* out = base + lookup_header_size;
-    for_each_record_text([&](std::string_view text) {
-        if (text.size() > saved_record_max_length) {
-            text = text.substr(0, saved_record_max_length);
-            ++cut_records;
-        }
-        out[0] = lookup_record_lead;
-        out[1] = lookup_record_checksum(text);
-        out[2] = static_cast<std::uint8_t>(text.size());
-        if (!text.empty())
-            std::memcpy(out + 3, text.data(), text.size());
-        out += 3 + text.size();
-        ++count;
-    });
-    const auto size = static_cast<std::uint32_t>(out - base);
-    image.resize(size);
+    run_in_parallel(parts.size(), [&](std::size_t i) { build_part(chunks, parts[i], base); });
+
     const std::string name = cut_file_name(record_file.sys_file_name);
     for (int i = 0; i < 4; ++i) {
         image[i] = static_cast<std::uint8_t>(size >> (24 - 8 * i));
         image[16 + i] = static_cast<std::uint8_t>(count >> (24 - 8 * i));
     }
     image[4] = lookup_kind_letter;
-    // The name zero-padded to 9 bytes, then the reserved field and the
-    // checksum slot, all zero until the checksum is written.
+    // The name zero-padded to 9 bytes, then the reserved field (zero).
     std::memset(base + 5, 0, 11);
     std::memcpy(base + 5, name.data(), name.size());
-    image[20] = image[21] = 0;
+    // The checksum covers bytes 0-3, 5-19 and every record.
+    std::uint16_t crc = crc_16_run(0, base, 4);
+    crc = crc_16_run(crc, base + 5, 15);
+    for (const ImagePart& part : parts)
+        crc = crc_16_combine(crc, part.crc, part.size);
+    image[20] = static_cast<std::uint8_t>(crc >> 8);
+    image[21] = static_cast<std::uint8_t>(crc);
     if (cut)
         *cut = cut_records;
-    return append_checksum(image, checksum_header_slot);
+    return true;
 }
 
 int write_lookup_sys_file(const std::string& file_name)

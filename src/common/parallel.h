@@ -1,0 +1,25 @@
+#pragma once
+// Splitting a large, evenly divisible job (summing or copying tens of
+// megabytes) over the processor's cores.
+//
+//   std::vector<Part> parts(parallel_parts(chunks, 16));
+//   run_in_parallel(parts.size(), [&](std::size_t i) { work_on(parts[i]); });
+
+#include <cstddef>
+#include <functional>
+
+namespace kovra {
+
+// How many parts a job of units pieces is worth splitting into: one per
+// core (at most 8), but none smaller than min_units_per_part, so small jobs
+// stay on the calling thread. At least 1.
+std::size_t parallel_parts(std::size_t units, std::size_t min_units_per_part);
+
+// Runs task(i) for every i below count and returns when all have ended.
+// Task 0 runs on the calling thread, the others on threads of their own;
+// where a thread cannot be started, the calling thread runs that task
+// itself, so every task runs exactly once whatever happens. Tasks must not
+// throw, call prompts() or touch the same data.
+void run_in_parallel(std::size_t count, const std::function<void(std::size_t)>& task);
+
+} // namespace kovra
