@@ -97,6 +97,13 @@ RECORD_POS goto_last_record();
 RECORD_POS goto_next_record(RECORD_POS p);
 // Appends text as the new last record. False when memory runs out.
 bool add_record_entry(std::string_view text);
+// Appends count records given back to back, each text followed by its zero
+// (sizes[i] bytes with the zero), exactly as count calls of
+// add_record_entry would: the same chunks, the same layout. The texts must
+// hold no byte that needs an escape (0, 253, 254, 255), as the text
+// importer's filtered fields do not. The number appended: fewer than count
+// only when memory ran out, the list then holding the ones before.
+std::size_t append_plain_records(const char* stored, const std::uint16_t* sizes, std::size_t count);
 // Inserts text before the record at p (at the end position: appends). The
 // new record's position, or null.
 RECORD_POS insert_record_entry(RECORD_POS p, std::string_view text);
