@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 
 namespace kovra {
 
@@ -21,5 +22,25 @@ std::size_t parallel_parts(std::size_t units, std::size_t min_units_per_part);
 // itself, so every task runs exactly once whatever happens. Tasks must not
 // throw, call prompts() or touch the same data.
 void run_in_parallel(std::size_t count, const std::function<void(std::size_t)>& task);
+
+// Tasks started together and then waited for one at a time, so that the
+// caller can use each one's result (write it out, say) while later ones
+// still run. A task whose thread cannot be started runs on the caller when
+// it is waited for; the destructor waits for every task, and each runs
+// exactly once. Tasks must not throw, call prompts() or touch the same data.
+class ParallelTasks {
+public:
+    ParallelTasks(std::size_t count, std::function<void(std::size_t)> task);
+    ~ParallelTasks();
+    ParallelTasks(const ParallelTasks&) = delete;
+    ParallelTasks& operator=(const ParallelTasks&) = delete;
+
+    // Returns when task i has ended.
+    void wait(std::size_t i);
+
+private:
+    struct Shared;
+    std::unique_ptr<Shared> shared_;
+};
 
 } // namespace kovra

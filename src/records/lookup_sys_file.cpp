@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <optional>
 
@@ -105,12 +106,11 @@ void measure_part(const std::vector<const MEMCHUNK*>& chunks, ImagePart& part)
         });
 }
 
-// Writes the part's records at base + part.offset and sums them, chunk by
-// chunk while their bytes are still in the cache.
-void build_part(const std::vector<const MEMCHUNK*>& chunks, ImagePart& part, std::uint8_t* base)
+// Writes the part's records at out and sums them, chunk by chunk while
+// their bytes are still in the cache.
+void build_part(const std::vector<const MEMCHUNK*>& chunks, ImagePart& part, std::uint8_t* out)
 {
     std::string scratch;
-    std::uint8_t* out = base + part.offset;
     std::uint16_t crc = 0;
     for (std::size_t i = part.first; i < part.last; ++i) {
         std::uint8_t* const from = out;
@@ -128,74 +128,144 @@ void build_part(const std::vector<const MEMCHUNK*>& chunks, ImagePart& part, std
     part.crc = crc;
 }
 
+// The store's chunks cut into parts, each sized as saved.
+struct ImagePlan {
+    std::vector<const MEMCHUNK*> chunks;
+    std::vector<ImagePart> parts;
+    std::size_t size = lookup_header_size; // of the whole image
+    std::uint64_t count = 0;
+    std::uint32_t cut = 0;
+};
+
+// A million records take tens of megabytes: the chain is cut into runs of
+// chunks that are sized, then written and summed, on several cores at
+// once; the runs' checksums join into the file's. False when no memory.
+bool plan_image(ImagePlan& plan)
+{
+    try {
+        for (const MEMCHUNK* c = record_store.first_memchunk_handle; c; c = c->nhandle)
+            plan.chunks.push_back(c);
+        plan.parts.resize(parallel_parts(plan.chunks.size(), 32));
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    const std::size_t n = plan.parts.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        plan.parts[i].first = plan.chunks.size() * i / n;
+        plan.parts[i].last = plan.chunks.size() * (i + 1) / n;
+    }
+    run_in_parallel(n, [&](std::size_t i) { measure_part(plan.chunks, plan.parts[i]); });
+    for (ImagePart& part : plan.parts) {
+        part.offset = plan.size;
+        plan.size += part.size;
+        plan.count += part.count;
+        plan.cut += part.cut;
+    }
+    return true;
+}
+
+// The 22-byte header of the planned image, its checksum slot still zero.
+void write_header(const ImagePlan& plan, std::uint8_t* header)
+{
+    const std::string name = cut_file_name(record_file.sys_file_name);
+    for (int i = 0; i < 4; ++i) {
+        header[i] = static_cast<std::uint8_t>(plan.size >> (24 - 8 * i));
+        header[16 + i] = static_cast<std::uint8_t>(plan.count >> (24 - 8 * i));
+    }
+    header[4] = lookup_kind_letter;
+    // The name zero-padded to 9 bytes, then the reserved field (zero).
+    std::memset(header + 5, 0, 11);
+    std::memcpy(header + 5, name.data(), name.size());
+    header[20] = header[21] = 0;
+}
+
+// The file's checksum: bytes 0-3 and 5-19 of the header, then every part.
+std::uint16_t image_checksum(const ImagePlan& plan, const std::uint8_t* header)
+{
+    std::uint16_t crc = crc_16_run(0, header, 4);
+    crc = crc_16_run(crc, header + 5, 15);
+    for (const ImagePart& part : plan.parts)
+        crc = crc_16_combine(crc, part.crc, part.size);
+    return crc;
+}
+
 } // namespace
 
 bool build_lookup_sys_image(std::vector<std::uint8_t>& image, std::uint32_t* cut)
 {
-    // A million records take tens of megabytes: the chain is cut into runs
-    // of chunks that are sized, then written and summed, on several cores
-    // at once; the runs' checksums join into the file's.
-    std::vector<const MEMCHUNK*> chunks;
-    std::vector<ImagePart> parts;
-    try {
-        for (const MEMCHUNK* c = record_store.first_memchunk_handle; c; c = c->nhandle)
-            chunks.push_back(c);
-        parts.resize(parallel_parts(chunks.size(), 32));
-    } catch (const std::bad_alloc&) {
+    ImagePlan plan;
+    if (!plan_image(plan))
         return false;
-    }
-    for (std::size_t i = 0; i < parts.size(); ++i) {
-        parts[i].first = chunks.size() * i / parts.size();
-        parts[i].last = chunks.size() * (i + 1) / parts.size();
-    }
-    run_in_parallel(parts.size(), [&](std::size_t i) { measure_part(chunks, parts[i]); });
-    std::size_t size = lookup_header_size;
-    std::uint64_t count = 0;
-    std::uint32_t cut_records = 0;
-    for (ImagePart& part : parts) {
-        part.offset = size;
-        size += part.size;
-        count += part.count;
-        cut_records += part.cut;
-    }
     try {
         image.clear();
-        image.resize(size);
+        image.resize(plan.size);
     } catch (const std::bad_alloc&) {
         image.clear();
         image.shrink_to_fit();
         return false;
     }
     std::uint8_t* const base = image.data();
-    run_in_parallel(parts.size(), [&](std::size_t i) { build_part(chunks, parts[i], base); });
-
-    const std::string name = cut_file_name(record_file.sys_file_name);
-    for (int i = 0; i < 4; ++i) {
-        image[i] = static_cast<std::uint8_t>(size >> (24 - 8 * i));
-        image[16 + i] = static_cast<std::uint8_t>(count >> (24 - 8 * i));
-    }
-    image[4] = lookup_kind_letter;
-    // The name zero-padded to 9 bytes, then the reserved field (zero).
-    std::memset(base + 5, 0, 11);
-    std::memcpy(base + 5, name.data(), name.size());
-    // The checksum covers bytes 0-3, 5-19 and every record.
-    std::uint16_t crc = crc_16_run(0, base, 4);
-    crc = crc_16_run(crc, base + 5, 15);
-    for (const ImagePart& part : parts)
-        crc = crc_16_combine(crc, part.crc, part.size);
+    run_in_parallel(plan.parts.size(), [&](std::size_t i) {
+        build_part(plan.chunks, plan.parts[i], base + plan.parts[i].offset);
+    });
+    write_header(plan, base);
+    const std::uint16_t crc = image_checksum(plan, base);
     image[20] = static_cast<std::uint8_t>(crc >> 8);
     image[21] = static_cast<std::uint8_t>(crc);
     if (cut)
-        *cut = cut_records;
+        *cut = plan.cut;
     return true;
+}
+
+int save_lookup_sys_file(const std::string& file_name,
+                         const std::function<bool(std::uint32_t cut)>& agree_to_cut)
+{
+    ImagePlan plan;
+    if (!plan_image(plan))
+        return -1;
+    if (agree_to_cut && !agree_to_cut(plan.cut))
+        return 0;
+    AtomicFileWriter out(file_name);
+    if (!out.is_open())
+        return -1;
+    std::uint8_t header[lookup_header_size];
+    write_header(plan, header);
+    bool written = out.append(header, sizeof header);
+    // Each part is made in a buffer of its own while the ones before it go
+    // to the file; a part that finds no memory fails the save.
+    struct Piece {
+        std::unique_ptr<std::uint8_t[]> bytes;
+    };
+    std::vector<Piece> pieces;
+    try {
+        pieces.resize(plan.parts.size());
+    } catch (const std::bad_alloc&) {
+        return -1;
+    }
+    {
+        ParallelTasks tasks(plan.parts.size(), [&](std::size_t i) {
+            ImagePart& part = plan.parts[i];
+            pieces[i].bytes.reset(new (std::nothrow) std::uint8_t[part.size ? part.size : 1]);
+            if (pieces[i].bytes)
+                build_part(plan.chunks, part, pieces[i].bytes.get());
+        });
+        for (std::size_t i = 0; i < plan.parts.size(); ++i) {
+            tasks.wait(i);
+            written =
+                written && pieces[i].bytes && out.append(pieces[i].bytes.get(), plan.parts[i].size);
+            pieces[i].bytes.reset();
+        }
+    }
+    const std::uint16_t crc = image_checksum(plan, header);
+    const std::uint8_t slot[2] = {static_cast<std::uint8_t>(crc >> 8),
+                                  static_cast<std::uint8_t>(crc)};
+    written = written && out.write_at(20, slot, sizeof slot);
+    return written && out.commit() ? 1 : -1;
 }
 
 int write_lookup_sys_file(const std::string& file_name)
 {
-    std::vector<std::uint8_t> image;
-    if (!build_lookup_sys_image(image))
-        return -1;
-    return write_file_atomically(file_name, image) ? 1 : -1;
+    return save_lookup_sys_file(file_name, nullptr);
 }
 
 } // namespace kovra
