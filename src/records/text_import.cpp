@@ -16,6 +16,7 @@
 #include "records/record_messages.h"
 #include "records/record_store.h"
 
+#include <memory>
 #include <new>
 #include <optional>
 
@@ -191,37 +192,60 @@ std::optional<int> import_in_parts(RecordInput& file, const std::vector<std::siz
                                    const IMPORT_SWITCHES& switches, ProgressPacer& pacer)
 {
     RECORD_IMPORT_STATE& S = record_import;
-    const std::uint64_t part_size = S.text_import_part_size;
-    std::vector<TextPart> parts;
+    const std::uint64_t part_size = S.import_part_size;
+    // Two sets of parts: one is read on the other cores while the calling
+    // thread joins the one before it to the store.
+    struct Batch {
+        std::vector<TextPart> parts;
+        std::size_t used = 0;
+        std::unique_ptr<ParallelTasks> reading; // ends (joins) before parts go
+    };
+    Batch batches[2];
     RecordInput probe;
     try {
-        parts.resize(parallel_parts(static_cast<std::size_t>(file.size() / part_size), 1));
+        const std::size_t n = parallel_parts(static_cast<std::size_t>(file.size() / part_size), 1);
+        batches[0].parts.resize(n);
+        batches[1].parts.resize(n);
     } catch (const std::bad_alloc&) {
-        parts.clear();
-    }
-    if (parts.empty() || !probe.open_part(file, 0, file.size()))
         return std::nullopt;
+    }
+    if (!probe.open_part(file, 0, file.size()))
+        return std::nullopt;
+
+    std::uint64_t next_start = 0;
+    // Cuts the next parts, each starting where a line starts, and starts
+    // reading them. False when memory for that runs out.
+    const auto start_reading = [&](Batch& b) {
+        b.used = 0;
+        while (b.used < b.parts.size() && next_start < file.size()) {
+            TextPart& part = b.parts[b.used++];
+            part.start = next_start;
+            part.end = line_start_from(probe, next_start + part_size);
+            next_start = part.end;
+        }
+        try {
+            b.reading = std::make_unique<ParallelTasks>(
+                b.used, [&file, &b, &chosen, &switches](std::size_t i) {
+                    read_part(file, b.parts[i], chosen, switches);
+                });
+        } catch (const std::bad_alloc&) {
+            // Read here and now instead.
+            for (std::size_t i = 0; i < b.used; ++i)
+                read_part(file, b.parts[i], chosen, switches);
+        }
+    };
 
     int added = 0;
     bool trailing_blanks = false;
     std::uint64_t at = 0;
-    for (;;) {
-        // The next parts, each starting where a line starts.
-        std::size_t used = 0;
-        std::uint64_t start = at;
-        while (used < parts.size() && start < file.size()) {
-            const std::uint64_t end = line_start_from(probe, start + part_size);
-            parts[used].start = start;
-            parts[used].end = end;
-            ++used;
-            start = end;
-        }
-        if (used == 0)
-            break;
-        run_in_parallel(used, [&](std::size_t i) { read_part(file, parts[i], chosen, switches); });
-
-        for (std::size_t k = 0; k < used; ++k) {
-            TextPart& part = parts[k];
+    start_reading(batches[0]);
+    for (std::size_t k = 0; batches[k % 2].used > 0; ++k) {
+        Batch& batch = batches[k % 2];
+        start_reading(batches[(k + 1) % 2]);
+        for (std::size_t i = 0; i < batch.used; ++i) {
+            if (batch.reading)
+                batch.reading->wait(i);
+            TextPart& part = batch.parts[i];
             LinesResult r = part.result;
             std::uint64_t stop = part.stop;
             if (part.failed) {
@@ -260,6 +284,7 @@ std::optional<int> import_in_parts(RecordInput& file, const std::vector<std::siz
             }
             at = part.end;
         }
+        batch.reading.reset();
     }
     if (trailing_blanks)
         warn_user("Unexpected End of ASCII File.", "Open File");
@@ -324,7 +349,7 @@ int read_text_ascii_file(RecordInput& file, const TranslateChoice& choose)
     ProgressScope progress(import_progress.caption, import_progress.label,
                            static_cast<long>(file.size()));
     ProgressPacer pacer(progress, file.size());
-    if (S.text_import_part_size > 0 && file.size() > S.text_import_part_size)
+    if (S.import_part_size > 0 && file.size() > S.import_part_size)
         if (const std::optional<int> added = import_in_parts(file, chosen, switches, pacer))
             return *added;
 

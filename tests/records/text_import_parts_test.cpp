@@ -57,7 +57,7 @@ protected:
     {
         dir.write("t.txt", bytes);
         free_memchunks();
-        record_import.text_import_part_size = part_size;
+        record_import.import_part_size = part_size;
         record_store.allocations_left = allocations;
         Outcome o;
         {
