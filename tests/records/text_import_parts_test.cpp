@@ -4,74 +4,23 @@
 // messages and the same progress, for line ends of every kind, blank lines,
 // quotes, end marks, lines too long and memory running out.
 
-#include "records/edit_file.h"
-#include "records_test_support.h"
+#include "import_parts_support.h"
 #include "support/temp_dir.h"
 
 #include <random>
-#include <utility>
 
 namespace kovra::test {
 namespace {
-
-// Answers every box with OK and keeps everything shown, in order.
-class RecordingPrompts : public Prompts {
-public:
-    RecordingPrompts() : previous_(&kovra::prompts()) { set_prompts(this); }
-    ~RecordingPrompts() override { set_prompts(previous_); }
-    Answer message_box(const std::string& text, const std::string& caption, Icon, Buttons) override
-    {
-        shown.push_back("box " + caption + ": " + text);
-        return Answer::Ok;
-    }
-    void beep() override { shown.push_back("beep"); }
-    void progress_open(const std::string& caption, const std::string& label, long total) override
-    {
-        shown.push_back("open " + caption + "/" + label + " " + std::to_string(total));
-    }
-    void progress_update(long position) override
-    {
-        shown.push_back("update " + std::to_string(position));
-    }
-    void progress_close() override { shown.push_back("close"); }
-    std::vector<std::string> shown;
-
-private:
-    Prompts* previous_;
-};
-
-struct Outcome {
-    int result = 0;
-    std::vector<std::string> texts;
-    std::vector<std::pair<std::uint32_t, std::uint32_t>> chunks; // mark offset, records
-    std::vector<std::string> shown;
-    bool operator==(const Outcome&) const = default;
-};
 
 class TextImportPartsTest : public RecordsTest {
 protected:
     TempDir dir;
 
-    Outcome import(const std::string& bytes, std::uint64_t part_size, long allocations = -1,
-                   IMPORT_OPTIONS options = IMPORT_OPTIONS{})
+    ImportOutcome import(const std::string& bytes, std::uint64_t part_size, long allocations = -1,
+                         IMPORT_OPTIONS options = IMPORT_OPTIONS{})
     {
         dir.write("t.txt", bytes);
-        free_memchunks();
-        record_import.import_part_size = part_size;
-        record_store.allocations_left = allocations;
-        Outcome o;
-        {
-            RecordingPrompts prompts;
-            o.result =
-                read_edit_file(dir.file("t.txt"), data_file_type, preset_translate_choice(options));
-            o.shown = prompts.shown;
-        }
-        record_store.allocations_left = -1;
-        EXPECT_TRUE(store_is_sound());
-        o.texts = store_texts();
-        for (const MEMCHUNK* c = record_store.first_memchunk_handle; c; c = c->nhandle)
-            o.chunks.emplace_back(c->mark_offset, c->record_count);
-        return o;
+        return import_outcome(dir.file("t.txt"), part_size, allocations, options);
     }
 
     // The line by line reading against parts of many sizes, the smallest
@@ -79,11 +28,11 @@ protected:
     void expect_parts_agree(const std::string& bytes, long allocations = -1,
                             IMPORT_OPTIONS options = IMPORT_OPTIONS{})
     {
-        const Outcome whole = import(bytes, 0, allocations, options);
+        const ImportOutcome whole = import(bytes, 0, allocations, options);
         for (const std::uint64_t size : {1u, 2u, 3u, 5u, 8u, 13u, 64u, 1000u, 40000u}) {
             if (size >= bytes.size())
                 continue;
-            const Outcome parts = import(bytes, size, allocations, options);
+            const ImportOutcome parts = import(bytes, size, allocations, options);
             EXPECT_EQ(parts.result, whole.result) << "part size " << size;
             EXPECT_EQ(parts.texts, whole.texts) << "part size " << size;
             EXPECT_EQ(parts.chunks, whole.chunks) << "part size " << size;
@@ -152,9 +101,9 @@ TEST_F(TextImportPartsTest, RecordsAcrossManyChunksAndMemoryRunningOut)
     expect_parts_agree(input);
     for (const long allocations : {0L, 1L, 2L, 3L, 4L, 5L}) {
         SCOPED_TRACE(allocations);
-        const Outcome whole = import(input, 0, allocations);
+        const ImportOutcome whole = import(input, 0, allocations);
         ASSERT_EQ(whole.result, -1);
-        const Outcome parts = import(input, 4096, allocations);
+        const ImportOutcome parts = import(input, 4096, allocations);
         EXPECT_EQ(parts, whole);
     }
 }
