@@ -4,6 +4,7 @@
 // the end of the file.
 
 #include "common/parallel.h"
+#include "records/import_parts.h"
 #include "records/record_import.h"
 #include "records/record_messages.h"
 #include "records/record_store.h"
@@ -220,43 +221,50 @@ bool import_in_parts(RecordInput& file, const std::vector<Chosen>& chosen,
 {
     const std::uint64_t length = record_import.dbase_record_length;
     const std::uint64_t per_part =
-        std::max<std::uint64_t>(1, record_import.import_part_size / length);
-    std::vector<DbasePart> parts;
-    try {
-        parts.resize(parallel_parts(
-            static_cast<std::size_t>((file.size() - file.tell()) / (per_part * length)), 1));
-    } catch (const std::bad_alloc&) {
-        return import_records(file, chosen, switches, pacer, spare, added);
-    }
+        std::max<std::uint64_t>(1, record_import.import_part_size / length) * length;
+    std::uint64_t next_start = file.tell();
+    const auto next = [&](DbasePart& part) {
+        if (next_start >= file.size())
+            return false;
+        part.start = next_start;
+        part.end = std::min(file.size(), next_start + per_part);
+        next_start = part.end;
+        return true;
+    };
+    const auto read = [&](DbasePart& part) { read_part(file, part, chosen, switches); };
+    bool out_of_memory = false;
     std::uint64_t at = file.tell();
-    while (at < file.size()) {
-        std::size_t used = 0;
-        for (std::uint64_t start = at; used < parts.size() && start < file.size(); ++used) {
-            parts[used].start = start;
-            parts[used].end = std::min(file.size(), start + per_part * length);
-            start = parts[used].end;
+    // From where a part is to be read again, one record at a time.
+    std::uint64_t again_from = 0;
+    bool again = false;
+    const auto join = [&](DbasePart& part) {
+        if (part.again) {
+            again = true;
+            again_from = part.start;
+            return false;
         }
-        run_in_parallel(used, [&](std::size_t i) { read_part(file, parts[i], chosen, switches); });
-        for (std::size_t k = 0; k < used; ++k) {
-            DbasePart& part = parts[k];
-            if (part.again) {
-                file.seek(part.start);
-                return import_records(file, chosen, switches, pacer, spare, added);
-            }
-            const std::size_t n =
-                append_plain_records(part.texts.data(), part.sizes.data(), part.sizes.size());
-            const std::size_t live = chosen.empty() ? part.record_ends.size() : n / chosen.size();
-            for (std::size_t r = 0; r < live; ++r)
-                pacer.update(part.record_ends[r]);
-            added += static_cast<int>(n);
-            if (n < part.sizes.size())
-                return false;
-            if (part.ended) {
-                file.seek(part.stop);
-                return true;
-            }
-            at = part.end;
+        const std::size_t n =
+            append_plain_records(part.texts.data(), part.sizes.data(), part.sizes.size());
+        const std::size_t live = chosen.empty() ? part.record_ends.size() : n / chosen.size();
+        for (std::size_t r = 0; r < live; ++r)
+            pacer.update(part.record_ends[r]);
+        added += static_cast<int>(n);
+        if (n < part.sizes.size()) {
+            out_of_memory = true;
+            return false;
         }
+        at = part.ended ? part.stop : part.end;
+        return !part.ended;
+    };
+    const std::size_t parts =
+        parallel_parts(static_cast<std::size_t>((file.size() - file.tell()) / per_part), 1);
+    if (!read_in_batches<DbasePart>(parts, next, read, join))
+        return import_records(file, chosen, switches, pacer, spare, added);
+    if (out_of_memory)
+        return false;
+    if (again) {
+        file.seek(again_from);
+        return import_records(file, chosen, switches, pacer, spare, added);
     }
     file.seek(at);
     return true;

@@ -11,6 +11,7 @@
 // progress, exactly as the line by line reading would have.
 
 #include "common/parallel.h"
+#include "records/import_parts.h"
 #include "records/record_import.h"
 #include "records/record_lines.h"
 #include "records/record_messages.h"
@@ -193,104 +194,70 @@ std::optional<int> import_in_parts(RecordInput& file, const std::vector<std::siz
 {
     RECORD_IMPORT_STATE& S = record_import;
     const std::uint64_t part_size = S.import_part_size;
-    // Two sets of parts: one is read on the other cores while the calling
-    // thread joins the one before it to the store.
-    struct Batch {
-        std::vector<TextPart> parts;
-        std::size_t used = 0;
-        std::unique_ptr<ParallelTasks> reading; // ends (joins) before parts go
-    };
-    Batch batches[2];
     RecordInput probe;
-    try {
-        const std::size_t n = parallel_parts(static_cast<std::size_t>(file.size() / part_size), 1);
-        batches[0].parts.resize(n);
-        batches[1].parts.resize(n);
-    } catch (const std::bad_alloc&) {
-        return std::nullopt;
-    }
     if (!probe.open_part(file, 0, file.size()))
         return std::nullopt;
-
     std::uint64_t next_start = 0;
-    // Cuts the next parts, each starting where a line starts, and starts
-    // reading them. False when memory for that runs out.
-    const auto start_reading = [&](Batch& b) {
-        b.used = 0;
-        while (b.used < b.parts.size() && next_start < file.size()) {
-            TextPart& part = b.parts[b.used++];
-            part.start = next_start;
-            part.end = line_start_from(probe, next_start + part_size);
-            next_start = part.end;
-        }
-        try {
-            b.reading = std::make_unique<ParallelTasks>(
-                b.used, [&file, &b, &chosen, &switches](std::size_t i) {
-                    read_part(file, b.parts[i], chosen, switches);
-                });
-        } catch (const std::bad_alloc&) {
-            // Read here and now instead.
-            for (std::size_t i = 0; i < b.used; ++i)
-                read_part(file, b.parts[i], chosen, switches);
-        }
+    // Each part starts where a line starts.
+    const auto next = [&](TextPart& part) {
+        if (next_start >= file.size())
+            return false;
+        part.start = next_start;
+        part.end = line_start_from(probe, next_start + part_size);
+        next_start = part.end;
+        return true;
     };
+    const auto read = [&](TextPart& part) { read_part(file, part, chosen, switches); };
 
     int added = 0;
+    bool out_of_memory = false;
+    bool too_long = false;
     bool trailing_blanks = false;
     std::uint64_t at = 0;
-    start_reading(batches[0]);
-    for (std::size_t k = 0; batches[k % 2].used > 0; ++k) {
-        Batch& batch = batches[k % 2];
-        start_reading(batches[(k + 1) % 2]);
-        for (std::size_t i = 0; i < batch.used; ++i) {
-            if (batch.reading)
-                batch.reading->wait(i);
-            TextPart& part = batch.parts[i];
-            LinesResult r = part.result;
-            std::uint64_t stop = part.stop;
-            if (part.failed) {
-                RecordInput in;
-                in.open_part(file, part.start, part.end);
-                r = import_lines(in, chosen, switches, pacer, added);
-                stop = in.tell();
-            } else {
-                const std::size_t n =
-                    append_plain_records(part.texts.data(), part.sizes.data(), part.sizes.size());
-                const std::size_t lines =
-                    chosen.empty() ? part.line_ends.size() : n / chosen.size();
-                for (std::size_t l = 0; l < lines; ++l)
-                    pacer.update(part.line_ends[l]);
-                added += static_cast<int>(n);
-                if (n < part.sizes.size())
-                    r.end = LinesEnd::out_of_memory;
-            }
-            if (r.end == LinesEnd::out_of_memory) {
-                S.fd_table.clear();
-                report_out_of_memory();
-                return -1;
-            }
-            trailing_blanks = r.content ? r.trailing_blanks : trailing_blanks || r.trailing_blanks;
-            // A part read short (a read error) ends the file there, as it
-            // ends the line by line reading.
-            if (r.end == LinesEnd::too_long || stop < part.end) {
-                if (r.end == LinesEnd::too_long)
-                    warn_user(too_long_message, "Open File");
-                else if (trailing_blanks)
-                    warn_user("Unexpected End of ASCII File.", "Open File");
-                file.seek(stop);
-                pacer.finish(stop);
-                S.fd_table.clear();
-                return added;
-            }
-            at = part.end;
+    const auto join = [&](TextPart& part) {
+        LinesResult r = part.result;
+        std::uint64_t stop = part.stop;
+        if (part.failed) {
+            RecordInput in;
+            in.open_part(file, part.start, part.end);
+            r = import_lines(in, chosen, switches, pacer, added);
+            stop = in.tell();
+        } else {
+            const std::size_t n =
+                append_plain_records(part.texts.data(), part.sizes.data(), part.sizes.size());
+            const std::size_t lines = chosen.empty() ? part.line_ends.size() : n / chosen.size();
+            for (std::size_t l = 0; l < lines; ++l)
+                pacer.update(part.line_ends[l]);
+            added += static_cast<int>(n);
+            if (n < part.sizes.size())
+                r.end = LinesEnd::out_of_memory;
         }
-        batch.reading.reset();
+        if (r.end == LinesEnd::out_of_memory) {
+            out_of_memory = true;
+            return false;
+        }
+        trailing_blanks = r.content ? r.trailing_blanks : trailing_blanks || r.trailing_blanks;
+        at = stop;
+        // A part read short (a read error) ends the file there, as it ends
+        // the line by line reading.
+        too_long = r.end == LinesEnd::too_long;
+        return !too_long && stop == part.end;
+    };
+    if (!read_in_batches<TextPart>(
+            parallel_parts(static_cast<std::size_t>(file.size() / part_size), 1), next, read, join))
+        return std::nullopt;
+
+    S.fd_table.clear();
+    if (out_of_memory) {
+        report_out_of_memory();
+        return -1;
     }
-    if (trailing_blanks)
+    if (too_long)
+        warn_user(too_long_message, "Open File");
+    else if (trailing_blanks)
         warn_user("Unexpected End of ASCII File.", "Open File");
     file.seek(at);
     pacer.finish(at);
-    S.fd_table.clear();
     return added;
 }
 
