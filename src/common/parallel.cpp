@@ -9,7 +9,7 @@ namespace kovra {
 
 std::size_t parallel_parts(std::size_t units, std::size_t min_units_per_part)
 {
-    constexpr std::size_t most = 8;
+    constexpr std::size_t most = 16;
     std::size_t cores = std::thread::hardware_concurrency();
     if (cores == 0)
         cores = 1;

@@ -116,7 +116,7 @@ bool write_all_at(int fd, const unsigned char* data, std::size_t size, std::uint
 
 // Past this much unflushed data the disk is asked to start writing it, so
 // that the flush at the end waits only for the last of a large file.
-constexpr std::uint64_t early_write_back = 8 * 1024 * 1024;
+constexpr std::uint64_t early_write_back = 2 * 1024 * 1024;
 
 bool write_atomically(const std::string& target, const unsigned char* data, std::size_t size)
 {

@@ -221,7 +221,10 @@ bool import_in_parts(RecordInput& file, const std::vector<Chosen>& chosen,
 {
     const std::uint64_t length = record_import.dbase_record_length;
     const std::uint64_t per_part =
-        std::max<std::uint64_t>(1, record_import.import_part_size / length) * length;
+        std::max<std::uint64_t>(
+            1, import_part_size_for(file.size() - file.tell(), record_import.import_part_size) /
+                   length) *
+        length;
     std::uint64_t next_start = file.tell();
     const auto next = [&](DbasePart& part) {
         if (next_start >= file.size())

@@ -7,12 +7,24 @@
 
 #include "common/parallel.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <new>
 #include <vector>
 
 namespace kovra {
+
+// The size of the parts to read a file of size bytes in: at most most,
+// yet small enough that a file of a few megabytes still gives a part to
+// each core (but never below 64 KiB, where starting a thread costs more
+// than it saves).
+inline std::uint64_t import_part_size_for(std::uint64_t size, std::uint64_t most)
+{
+    const std::uint64_t spread = std::max<std::uint64_t>(64 * 1024, size / 16);
+    return std::min(most, spread);
+}
 
 // next(part) cuts the next part of the file into part and returns false
 // when nothing is left; read(part) reads one part, on any thread, touching

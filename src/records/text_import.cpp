@@ -193,7 +193,7 @@ std::optional<int> import_in_parts(RecordInput& file, const std::vector<std::siz
                                    const IMPORT_SWITCHES& switches, ProgressPacer& pacer)
 {
     RECORD_IMPORT_STATE& S = record_import;
-    const std::uint64_t part_size = S.import_part_size;
+    const std::uint64_t part_size = import_part_size_for(file.size(), S.import_part_size);
     RecordInput probe;
     if (!probe.open_part(file, 0, file.size()))
         return std::nullopt;

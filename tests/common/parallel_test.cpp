@@ -47,7 +47,7 @@ TEST(Parallel, SmallJobsStayWhole)
 {
     EXPECT_EQ(parallel_parts(0, 32), 1u);
     EXPECT_EQ(parallel_parts(31, 32), 1u);
-    EXPECT_LE(parallel_parts(100000, 32), 8u);
+    EXPECT_LE(parallel_parts(100000, 32), 16u);
     EXPECT_GE(parallel_parts(100000, 32), 1u);
 }
 
