@@ -2,6 +2,13 @@
 // to the 0x0D terminator, then fixed-width records, each after a deletion
 // flag (blank for a live record, '*' for a deleted one), until a byte 26 or
 // the end of the file.
+//
+// A large table whose records all take the record length is read in parts
+// of whole records on several cores (records/import_parts.h). A part that
+// meets what would break that rhythm (a flag byte of another kind, after
+// which the reading seeks the next flag byte by byte) or a text the store
+// must escape hands over to the record by record reading from its start,
+// so the records, progress and messages are always those of that reading.
 
 #include "common/parallel.h"
 #include "records/import_parts.h"
