@@ -68,7 +68,8 @@ TEST_F(DbaseImportPartsTest, TablesOfEveryShapeAgree)
     DbaseImage no_mark = table(300);
     no_mark.end_mark = false;
     std::vector<std::uint8_t> cut_short = no_mark.bytes();
-    cut_short.resize(cut_short.size() - 5); // the last record cut short
+    // The last record cut short (erase: GCC's stringop-overflow misreads the resize).
+    cut_short.erase(cut_short.end() - 5, cut_short.end());
     expect_parts_agree(no_mark.bytes());
     expect_parts_agree(cut_short);
 
