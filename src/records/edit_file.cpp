@@ -202,8 +202,9 @@ int write_edit_file(const std::string& file_name, int file_type, LookupSaveForm 
         warn_user("Cannot Save File.\nFile Creation Error!", "Save File");
         return 0;
     }
-    // The image is built first: it tells how many records the form cuts,
-    // and the user decides before anything is written.
+    // The records are sized (a lookup system file) or the image built (the
+    // ASCII form) first: that tells how many records the form cuts, and the
+    // user decides before anything is written.
     std::uint32_t cut = 0;
     if (form == LookupSaveForm::system_file)
         return save_lookup_sys_file(file_name,
