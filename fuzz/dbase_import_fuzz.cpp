@@ -1,6 +1,7 @@
 // The dBase importer on arbitrary content: every input gives one of the
 // importer's answers, no more records than the fields and bytes allow, and
-// the store stays whole.
+// the store stays whole. The same table read in parts (as large ones are)
+// gives the very same records and result.
 
 #include "fuzz_files.h"
 #include "records/record_import.h"
@@ -28,6 +29,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             __builtin_trap();
         // Each live record takes at least its flag byte.
         if (result > 0 && record_import.field_count == 0)
+            __builtin_trap();
+        const std::vector<std::string> whole = fuzz::store_texts();
+        fuzz::start_records();
+        record_import.import_part_size = 1 + size % 67;
+        RecordInput again;
+        if (!again.open(tmp->path()) || !is_dbase_file(again) ||
+            read_dbase_file(again, preset_translate_choice(options)) != result ||
+            fuzz::store_texts() != whole)
             __builtin_trap();
     }
     reset_record_store_state();

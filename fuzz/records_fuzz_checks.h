@@ -7,6 +7,8 @@
 #include "records/record_store.h"
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 namespace kovra::fuzz {
 
@@ -33,6 +35,15 @@ inline std::uint32_t walk_store()
         record_file.data_program_name.size() > record_file_name_length)
         __builtin_trap();
     return n;
+}
+
+// Every record's text, in order.
+inline std::vector<std::string> store_texts()
+{
+    std::vector<std::string> texts;
+    for (RECORD_POS p = goto_first_record(); !is_end_position(p); p = goto_next_record(p))
+        texts.push_back(record_text(p));
+    return texts;
 }
 
 } // namespace kovra::fuzz

@@ -1,6 +1,7 @@
 // The text importer on arbitrary content: every input gives one of the
 // importer's answers, every record is printable text within the record
-// buffer, and the count matches the store.
+// buffer, and the count matches the store. The same input read in parts
+// (as large files are) gives the very same records and result.
 
 #include "fuzz_files.h"
 #include "records/record_import.h"
@@ -30,6 +31,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (const char c : record_text(p))
             if (c < 32 || c > 126)
                 __builtin_trap();
+    // In parts of a size the input chooses: the same answer.
+    const std::vector<std::string> whole = fuzz::store_texts();
+    fuzz::start_records();
+    record_import.import_part_size = 1 + size % 61;
+    RecordInput again;
+    if (!again.open(tmp->path()) ||
+        read_text_ascii_file(again, preset_translate_choice(options)) != result ||
+        fuzz::store_texts() != whole)
+        __builtin_trap();
     reset_record_store_state();
     return 0;
 }

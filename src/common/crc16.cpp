@@ -57,4 +57,39 @@ std::uint16_t crc_16_run(std::uint16_t crc, const std::uint8_t* p, std::size_t n
     return crc;
 }
 
+namespace {
+
+// The product of two remainders modulo the CRC's polynomial x^16 + 0x1021.
+std::uint16_t multiply_mod(std::uint16_t a, std::uint16_t b)
+{
+    unsigned product = 0;
+    unsigned x = a;
+    for (int bit = 15; bit >= 0; --bit) {
+        // Horner's rule from b's top bit: product = product * x + bit * a.
+        product <<= 1;
+        if (product & 0x10000)
+            product ^= 0x11021;
+        if (b & (1u << bit))
+            product ^= x;
+    }
+    return static_cast<std::uint16_t>(product);
+}
+
+} // namespace
+
+std::uint16_t crc_16_combine(std::uint16_t crc_a, std::uint16_t crc_b, std::uint64_t length_b)
+{
+    // Folding a byte b from the register r gives (r * x^8 + b * x^16) mod P:
+    // linear in r, so the register A leaves behind is carried through B's
+    // bytes as through zeros, r * x^(8 |B|) mod P, and added to B's own CRC.
+    std::uint16_t power = 1;      // x^0
+    std::uint16_t square = 0x100; // x^8
+    for (std::uint64_t n = length_b; n; n >>= 1) {
+        if (n & 1)
+            power = multiply_mod(power, square);
+        square = multiply_mod(square, square);
+    }
+    return static_cast<std::uint16_t>(multiply_mod(crc_a, power) ^ crc_b);
+}
+
 } // namespace kovra

@@ -81,32 +81,6 @@ bool TempFile::close_checked()
 
 namespace {
 
-bool write_all(int fd, const unsigned char* data, std::size_t size)
-{
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, size);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        data += n;
-        size -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-// Overwrites an existing file where it stands: used only where no temporary
-// file can be made beside it.
-bool write_in_place(const std::string& target, const unsigned char* data, std::size_t size)
-{
-    const int fd = ::open(target.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool written = write_all(fd, data, size) && ::fsync(fd) == 0;
-    return ::close(fd) == 0 && written;
-}
-
 // The file a link names, so that the rename replaces that file and the link
 // stays (a settings file kept elsewhere and linked into place).
 std::string resolve_link(const std::string& path)
@@ -122,48 +96,121 @@ std::string resolve_link(const std::string& path)
     return resolved;
 }
 
-bool write_atomically(const std::string& link_or_target, const unsigned char* data,
-                      std::size_t size)
+bool write_all_at(int fd, const unsigned char* data, std::size_t size, std::uint64_t offset)
 {
-    const std::string target = resolve_link(link_or_target);
-    const std::filesystem::path target_path(target);
-    std::string dir = target_path.parent_path().string();
-    if (dir.empty())
-        dir = ".";
-    mode_t mode;
-    struct stat st {};
-    const bool exists = ::stat(target.c_str(), &st) == 0;
-    // A file the user may not write stays as it is, as writing it in place
-    // would: the rename would otherwise replace it regardless.
-    if (exists && ::access(target.c_str(), W_OK) != 0)
-        return false;
-    auto tmp = TempFile::create(dir, "." + target_path.filename().string() + ".");
-    if (!tmp) {
-        // A folder the user may not write can still hold a file the user
-        // may: that one is written in place, as a plain save would.
-        if (exists && S_ISREG(st.st_mode) && (errno == EACCES || errno == EPERM || errno == EROFS))
-            return write_in_place(target, data, size);
-        return false;
+    while (size > 0) {
+        const ssize_t n = ::pwrite(fd, data, size, static_cast<off_t>(offset));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        if (n == 0)
+            return false;
+        data += n;
+        offset += static_cast<std::uint64_t>(n);
+        size -= static_cast<std::size_t>(n);
     }
-    if (exists) {
-        mode = st.st_mode & 07777;
-    } else {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        mode = 0666 & ~mask;
-    }
-    if (!write_all(tmp->fd(), data, size) || ::fchmod(tmp->fd(), mode) != 0 ||
-        ::fsync(tmp->fd()) != 0)
-        return false;
-    if (!tmp->close_checked())
-        return false;
-    if (::rename(tmp->path().c_str(), target.c_str()) != 0)
-        return false;
-    tmp->keep();
     return true;
 }
 
+// Past this much unflushed data the disk is asked to start writing it, so
+// that the flush at the end waits only for the last of a large file.
+constexpr std::uint64_t early_write_back = 2 * 1024 * 1024;
+
+bool write_atomically(const std::string& target, const unsigned char* data, std::size_t size)
+{
+    AtomicFileWriter out(target);
+    return out.is_open() && out.append(data, size) && out.commit();
+}
+
 } // namespace
+
+AtomicFileWriter::AtomicFileWriter(const std::string& link_or_target)
+    : target_(resolve_link(link_or_target))
+{
+    const std::filesystem::path target_path(target_);
+    std::string dir = target_path.parent_path().string();
+    if (dir.empty())
+        dir = ".";
+    struct stat st {};
+    const bool exists = ::stat(target_.c_str(), &st) == 0;
+    // A file the user may not write stays as it is, as writing it in place
+    // would: the rename would otherwise replace it regardless.
+    if (exists && ::access(target_.c_str(), W_OK) != 0)
+        return;
+    tmp_ = TempFile::create(dir, "." + target_path.filename().string() + ".");
+    if (!tmp_) {
+        // A folder the user may not write can still hold a file the user
+        // may: that one is written in place, as a plain save would.
+        if (exists && S_ISREG(st.st_mode) &&
+            (errno == EACCES || errno == EPERM || errno == EROFS)) {
+            fd_ = ::open(target_.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+            in_place_ = true;
+        }
+        return;
+    }
+    fd_ = tmp_->fd();
+    if (exists) {
+        mode_ = st.st_mode & 07777;
+    } else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode_ = 0666 & ~mask;
+    }
+}
+
+AtomicFileWriter::~AtomicFileWriter()
+{
+    if (in_place_ && fd_ >= 0)
+        ::close(fd_);
+    // tmp_ closes and removes the temporary file unless commit kept it.
+}
+
+bool AtomicFileWriter::append(const void* data, std::size_t size)
+{
+    if (!write_at(written_, data, size))
+        return false;
+    written_ += size;
+    if (written_ - flushed_ >= early_write_back) {
+        // Only a request: commit's fsync still waits for every byte.
+        (void)::sync_file_range(fd_, static_cast<off_t>(flushed_),
+                                static_cast<off_t>(written_ - flushed_), SYNC_FILE_RANGE_WRITE);
+        flushed_ = written_;
+    }
+    return true;
+}
+
+bool AtomicFileWriter::write_at(std::uint64_t offset, const void* data, std::size_t size)
+{
+    if (!is_open())
+        return false;
+    if (!write_all_at(fd_, static_cast<const unsigned char*>(data), size, offset))
+        failed_ = true;
+    return !failed_;
+}
+
+bool AtomicFileWriter::commit()
+{
+    if (!is_open())
+        return false;
+    failed_ = true; // one commit only, whatever its outcome
+    if (in_place_) {
+        const bool flushed = ::fsync(fd_) == 0;
+        const bool closed = ::close(fd_) == 0;
+        fd_ = -1;
+        return flushed && closed;
+    }
+    if (::fchmod(fd_, mode_) != 0 || ::fsync(fd_) != 0)
+        return false;
+    fd_ = -1;
+    if (!tmp_->close_checked())
+        return false;
+    if (::rename(tmp_->path().c_str(), target_.c_str()) != 0)
+        return false;
+    tmp_->keep();
+    return true;
+}
 
 bool write_file_atomically(const std::string& target, const std::string& bytes)
 {

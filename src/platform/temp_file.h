@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <sys/types.h>
 #include <vector>
 
 namespace kovra {
@@ -48,6 +49,39 @@ private:
 // existing one keeps its own.
 bool write_file_atomically(const std::string& target, const std::string& bytes);
 bool write_file_atomically(const std::string& target, const std::vector<std::uint8_t>& bytes);
+
+// The same save for content made in pieces, so that a large file is
+// written while the rest of it is still being made: append the pieces in
+// order (write_at may fill in a part already appended, such as a header
+// whose checksum is known last), then commit. Nothing replaces the target
+// before commit has written, flushed and checked everything; a writer
+// destroyed without a successful commit removes its temporary file.
+//
+//   AtomicFileWriter out(target);
+//   bool ok = out.is_open() && out.append(a, n) && out.append(b, m) && out.commit();
+class AtomicFileWriter {
+public:
+    explicit AtomicFileWriter(const std::string& target);
+    ~AtomicFileWriter();
+    AtomicFileWriter(const AtomicFileWriter&) = delete;
+    AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
+
+    bool is_open() const { return fd_ >= 0 && !failed_; }
+    // Each false once any write has failed.
+    bool append(const void* data, std::size_t size);
+    bool write_at(std::uint64_t offset, const void* data, std::size_t size);
+    bool commit();
+
+private:
+    std::string target_;
+    std::optional<TempFile> tmp_;
+    int fd_ = -1;
+    bool in_place_ = false; // no temporary file could go beside the target
+    bool failed_ = false;
+    mode_t mode_ = 0;
+    std::uint64_t written_ = 0;
+    std::uint64_t flushed_ = 0; // where the early write-back has reached
+};
 
 // Reads a whole file; nullopt when it cannot be opened or read.
 std::optional<std::vector<std::uint8_t>> read_whole_file(const std::string& path);

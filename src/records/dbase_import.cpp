@@ -2,11 +2,21 @@
 // to the 0x0D terminator, then fixed-width records, each after a deletion
 // flag (blank for a live record, '*' for a deleted one), until a byte 26 or
 // the end of the file.
+//
+// A large table whose records all take the record length is read in parts
+// of whole records on several cores (records/import_parts.h). A part that
+// meets what would break that rhythm (a flag byte of another kind, after
+// which the reading seeks the next flag byte by byte) or a text the store
+// must escape hands over to the record by record reading from its start,
+// so the records, progress and messages are always those of that reading.
 
+#include "common/parallel.h"
+#include "records/import_parts.h"
 #include "records/record_import.h"
 #include "records/record_messages.h"
 #include "records/record_store.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 
@@ -91,6 +101,185 @@ const std::uint8_t* next_live_record(RecordInput& file, std::vector<std::uint8_t
     return spare.data();
 }
 
+// Each chosen field's place among the record's bytes.
+struct Chosen {
+    std::size_t start;
+    std::size_t width;
+};
+
+// A chosen field's text: a zero byte ends it, as binary padding does.
+std::string_view field_text(const std::uint8_t* record, const Chosen& f,
+                            const IMPORT_SWITCHES& switches)
+{
+    const char* text = reinterpret_cast<const char*>(record + f.start);
+    const void* zero = std::memchr(text, 0, f.width);
+    const std::size_t length =
+        zero ? static_cast<std::size_t>(static_cast<const char*>(zero) - text) : f.width;
+    return clean_field(std::string_view(text, length), switches);
+}
+
+// Adds the records of every live record from the position on, one by one:
+// false when memory ran out.
+bool import_records(RecordInput& file, const std::vector<Chosen>& chosen,
+                    const IMPORT_SWITCHES& switches, ProgressPacer& pacer,
+                    std::vector<std::uint8_t>& spare, int& added)
+{
+    while (const std::uint8_t* record = next_live_record(file, spare)) {
+        for (const Chosen& f : chosen) {
+            if (!add_record_entry(field_text(record, f, switches)))
+                return false;
+            ++added;
+        }
+        pacer.update(file.tell());
+    }
+    return true;
+}
+
+// A run of whole records and what reading it gave, before it joins the
+// store. Parts are read only where every record, live or deleted, takes
+// exactly the record length, so that each one starts at a record.
+struct DbasePart {
+    std::uint64_t start = 0, end = 0;
+    // Read again one by one, from here to the end of the file: a flag byte
+    // that is neither blank nor '*' (the reading then seeks the next one
+    // byte by byte), a text the store keeps escaped, or no memory.
+    bool again = false;
+    bool ended = false; // the end mark, or the file's end inside a record
+    std::uint64_t stop = 0;
+    std::string texts; // the records, each with its zero, as stored
+    std::vector<std::uint16_t> sizes;
+    std::vector<std::uint64_t> record_ends; // the position after each live record
+};
+
+bool needs_escape_in(std::string_view text)
+{
+    for (const char c : text)
+        if (static_cast<std::uint8_t>(c) >= record_escape_byte)
+            return true;
+    return false;
+}
+
+void read_part(const RecordInput& whole, DbasePart& part, const std::vector<Chosen>& chosen,
+               const IMPORT_SWITCHES& switches)
+{
+    part.again = part.ended = false;
+    part.texts.clear();
+    part.sizes.clear();
+    part.record_ends.clear();
+    const std::uint64_t rest_of_record = record_import.dbase_record_length - 1u;
+    const std::size_t width = record_import.dbase_fields_width;
+    try {
+        RecordInput in;
+        in.open_part(whole, part.start, part.end);
+        std::vector<std::uint8_t> spare;
+        for (;;) {
+            const int c = in.get();
+            if (c < 0)
+                break;
+            if (c == dbase_end_mark) {
+                part.ended = true;
+                break;
+            }
+            if (c == '*') {
+                in.skip(rest_of_record);
+                continue;
+            }
+            if (c != ' ') {
+                part.again = true;
+                return;
+            }
+            std::size_t available = 0;
+            const std::uint8_t* record = in.peek(available);
+            if (available >= width) {
+                in.consume(width);
+            } else {
+                spare.resize(width);
+                if (in.read(spare.data(), width) < width) {
+                    part.ended = true;
+                    break;
+                }
+                record = spare.data();
+            }
+            for (const Chosen& f : chosen) {
+                const std::string_view text = field_text(record, f, switches);
+                if (needs_escape_in(text)) {
+                    part.again = true;
+                    return;
+                }
+                part.texts.append(text);
+                part.texts.push_back('\0');
+                part.sizes.push_back(static_cast<std::uint16_t>(text.size() + 1));
+            }
+            part.record_ends.push_back(in.tell());
+        }
+        part.stop = in.tell();
+        if (part.stop < part.end)
+            part.ended = true; // read short: the file ends here
+    } catch (const std::bad_alloc&) {
+        part.again = true;
+    }
+}
+
+// The records from the file's position on, part by part on several cores:
+// false when memory ran out.
+bool import_in_parts(RecordInput& file, const std::vector<Chosen>& chosen,
+                     const IMPORT_SWITCHES& switches, ProgressPacer& pacer,
+                     std::vector<std::uint8_t>& spare, int& added)
+{
+    const std::uint64_t length = record_import.dbase_record_length;
+    const std::uint64_t per_part =
+        std::max<std::uint64_t>(
+            1, import_part_size_for(file.size() - file.tell(), record_import.import_part_size) /
+                   length) *
+        length;
+    std::uint64_t next_start = file.tell();
+    const auto next = [&](DbasePart& part) {
+        if (next_start >= file.size())
+            return false;
+        part.start = next_start;
+        part.end = std::min(file.size(), next_start + per_part);
+        next_start = part.end;
+        return true;
+    };
+    const auto read = [&](DbasePart& part) { read_part(file, part, chosen, switches); };
+    bool out_of_memory = false;
+    std::uint64_t at = file.tell();
+    // From where a part is to be read again, one record at a time.
+    std::uint64_t again_from = 0;
+    bool again = false;
+    const auto join = [&](DbasePart& part) {
+        if (part.again) {
+            again = true;
+            again_from = part.start;
+            return false;
+        }
+        const std::size_t n =
+            append_plain_records(part.texts.data(), part.sizes.data(), part.sizes.size());
+        const std::size_t live = chosen.empty() ? part.record_ends.size() : n / chosen.size();
+        for (std::size_t r = 0; r < live; ++r)
+            pacer.update(part.record_ends[r]);
+        added += static_cast<int>(n);
+        if (n < part.sizes.size()) {
+            out_of_memory = true;
+            return false;
+        }
+        at = part.ended ? part.stop : part.end;
+        return !part.ended;
+    };
+    const std::size_t parts =
+        parallel_parts(static_cast<std::size_t>((file.size() - file.tell()) / per_part), 1);
+    if (!read_in_batches<DbasePart>(parts, next, read, join))
+        return import_records(file, chosen, switches, pacer, spare, added);
+    if (out_of_memory)
+        return false;
+    if (again) {
+        file.seek(again_from);
+        return import_records(file, chosen, switches, pacer, spare, added);
+    }
+    file.seek(at);
+    return true;
+}
+
 } // namespace
 
 int read_dbase_record(RecordInput& file, char* buffer)
@@ -169,11 +358,6 @@ int read_dbase_file(RecordInput& file, const TranslateChoice& choose)
     ProgressScope progress(import_progress.caption, import_progress.label,
                            static_cast<long>(file.size()));
     ProgressPacer pacer(progress, file.size());
-    // Each chosen field's place among the record's bytes.
-    struct Chosen {
-        std::size_t start;
-        std::size_t width;
-    };
     std::vector<Chosen> chosen;
     std::vector<std::uint8_t> spare;
     try {
@@ -189,21 +373,17 @@ int read_dbase_file(RecordInput& file, const TranslateChoice& choose)
     }
 
     int added = 0;
-    while (const std::uint8_t* record = next_live_record(file, spare)) {
-        for (const Chosen& f : chosen) {
-            const char* text = reinterpret_cast<const char*>(record + f.start);
-            // A zero byte ends a field's text, as binary padding does.
-            const void* zero = std::memchr(text, 0, f.width);
-            const std::size_t length =
-                zero ? static_cast<std::size_t>(static_cast<const char*>(zero) - text) : f.width;
-            if (!add_record_entry(clean_field(std::string_view(text, length), switches))) {
-                free_tables();
-                report_out_of_memory();
-                return -1;
-            }
-            ++added;
-        }
-        pacer.update(file.tell());
+    // In parts only where every record takes the record length, live ones
+    // (the flag and the fields) as deleted ones (skipped whole).
+    const bool in_parts = S.import_part_size > 0 && file.size() > S.import_part_size &&
+                          S.dbase_record_length > 0 &&
+                          S.dbase_fields_width + 1 == S.dbase_record_length;
+    const bool imported = in_parts ? import_in_parts(file, chosen, switches, pacer, spare, added)
+                                   : import_records(file, chosen, switches, pacer, spare, added);
+    if (!imported) {
+        free_tables();
+        report_out_of_memory();
+        return -1;
     }
     pacer.finish(file.tell());
     free_tables();

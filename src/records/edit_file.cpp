@@ -202,17 +202,13 @@ int write_edit_file(const std::string& file_name, int file_type, LookupSaveForm 
         warn_user("Cannot Save File.\nFile Creation Error!", "Save File");
         return 0;
     }
-    // The image is built first: it tells how many records the form cuts,
-    // and the user decides before anything is written.
+    // The records are sized (a lookup system file) or the image built (the
+    // ASCII form) first: that tells how many records the form cuts, and the
+    // user decides before anything is written.
     std::uint32_t cut = 0;
-    if (form == LookupSaveForm::system_file) {
-        std::vector<std::uint8_t> image;
-        if (!build_lookup_sys_image(image, &cut))
-            return -1;
-        if (!agree_to_cut(cut, false))
-            return 0;
-        return write_file_atomically(file_name, image) ? 1 : -1;
-    }
+    if (form == LookupSaveForm::system_file)
+        return save_lookup_sys_file(file_name,
+                                    [](std::uint32_t unfit) { return agree_to_cut(unfit, false); });
     std::string image;
     if (!build_kovra_ascii_image(file_type, base, image, &cut))
         return -1;

@@ -25,6 +25,7 @@ void reset_record_import_state()
     record_import.strip_trunc = false;
     record_import.ascii_record_buffer.fill(0);
     record_import.line_buffer.fill(0);
+    record_import.import_part_size = RECORD_IMPORT_STATE{}.import_part_size;
 }
 
 TranslateChoice preset_translate_choice(IMPORT_OPTIONS options)

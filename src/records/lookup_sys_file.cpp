@@ -2,14 +2,18 @@
 
 #include "common/byte_order.h"
 #include "common/checksum.h"
+#include "common/crc16.h"
+#include "common/parallel.h"
 #include "platform/temp_file.h"
 #include "records/record_file_state.h"
 #include "records/record_lines.h"
 #include "records/record_messages.h"
 #include "records/record_store.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <optional>
 
@@ -73,61 +77,195 @@ std::uint32_t lookup_records_too_long()
     return n;
 }
 
+namespace {
+
+// A run of chunks whose records one thread turns into the image's bytes.
+struct ImagePart {
+    std::size_t first = 0, last = 0; // chunks [first, last) of the chain
+    std::size_t offset = 0;          // where its records start in the image
+    std::size_t size = 0;            // the bytes they take there
+    std::uint32_t count = 0;
+    std::uint32_t cut = 0;
+    std::uint16_t crc = 0; // of its bytes alone, folded from 0
+};
+
+std::string_view saved_text(std::string_view text)
+{
+    return text.substr(0, std::min(text.size(), saved_record_max_length));
+}
+
+// Sizes the part's records as saved.
+void measure_part(const std::vector<const MEMCHUNK*>& chunks, ImagePart& part)
+{
+    std::string scratch;
+    for (std::size_t i = part.first; i < part.last; ++i)
+        for_each_record_text_in(chunks[i], scratch, [&](std::string_view text) {
+            part.size += 3 + saved_text(text).size();
+            part.cut += text.size() > saved_record_max_length;
+            ++part.count;
+        });
+}
+
+// Writes the part's records at out and sums them, chunk by chunk while
+// their bytes are still in the cache.
+void build_part(const std::vector<const MEMCHUNK*>& chunks, ImagePart& part, std::uint8_t* out)
+{
+    std::string scratch;
+    std::uint16_t crc = 0;
+    for (std::size_t i = part.first; i < part.last; ++i) {
+        std::uint8_t* const from = out;
+        for_each_record_text_in(chunks[i], scratch, [&](std::string_view text) {
+            text = saved_text(text);
+            out[0] = lookup_record_lead;
+            out[1] = lookup_record_checksum(text);
+            out[2] = static_cast<std::uint8_t>(text.size());
+            if (!text.empty())
+                std::memcpy(out + 3, text.data(), text.size());
+            out += 3 + text.size();
+        });
+        crc = crc_16_run(crc, from, static_cast<std::size_t>(out - from));
+    }
+    part.crc = crc;
+}
+
+// The store's chunks cut into parts, each sized as saved.
+struct ImagePlan {
+    std::vector<const MEMCHUNK*> chunks;
+    std::vector<ImagePart> parts;
+    std::size_t size = lookup_header_size; // of the whole image
+    std::uint64_t count = 0;
+    std::uint32_t cut = 0;
+};
+
+// A million records take tens of megabytes: the chain is cut into runs of
+// chunks that are sized, then written and summed, on several cores at
+// once; the runs' checksums join into the file's. False when no memory.
+bool plan_image(ImagePlan& plan)
+{
+    try {
+        for (const MEMCHUNK* c = record_store.first_memchunk_handle; c; c = c->nhandle)
+            plan.chunks.push_back(c);
+        plan.parts.resize(parallel_parts(plan.chunks.size(), 32));
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    const std::size_t n = plan.parts.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        plan.parts[i].first = plan.chunks.size() * i / n;
+        plan.parts[i].last = plan.chunks.size() * (i + 1) / n;
+    }
+    run_in_parallel(n, [&](std::size_t i) { measure_part(plan.chunks, plan.parts[i]); });
+    for (ImagePart& part : plan.parts) {
+        part.offset = plan.size;
+        plan.size += part.size;
+        plan.count += part.count;
+        plan.cut += part.cut;
+    }
+    return true;
+}
+
+// The 22-byte header of the planned image, its checksum slot still zero.
+void write_header(const ImagePlan& plan, std::uint8_t* header)
+{
+    const std::string name = cut_file_name(record_file.sys_file_name);
+    for (int i = 0; i < 4; ++i) {
+        header[i] = static_cast<std::uint8_t>(plan.size >> (24 - 8 * i));
+        header[16 + i] = static_cast<std::uint8_t>(plan.count >> (24 - 8 * i));
+    }
+    header[4] = lookup_kind_letter;
+    // The name zero-padded to 9 bytes, then the reserved field (zero).
+    std::memset(header + 5, 0, 11);
+    std::memcpy(header + 5, name.data(), name.size());
+    header[20] = header[21] = 0;
+}
+
+// The file's checksum: bytes 0-3 and 5-19 of the header, then every part.
+std::uint16_t image_checksum(const ImagePlan& plan, const std::uint8_t* header)
+{
+    std::uint16_t crc = crc_16_run(0, header, 4);
+    crc = crc_16_run(crc, header + 5, 15);
+    for (const ImagePart& part : plan.parts)
+        crc = crc_16_combine(crc, part.crc, part.size);
+    return crc;
+}
+
+} // namespace
+
 bool build_lookup_sys_image(std::vector<std::uint8_t>& image, std::uint32_t* cut)
 {
-    std::uint32_t count = 0;
-    std::uint32_t cut_records = 0;
+    ImagePlan plan;
+    if (!plan_image(plan))
+        return false;
     try {
-        // Each record takes at most its stored bytes and two more.
-        std::size_t room = lookup_header_size;
-        for (const MEMCHUNK* c = record_store.first_memchunk_handle; c; c = c->nhandle)
-            room += c->mark_offset + 2 * std::size_t{c->record_count};
         image.clear();
-        image.resize(room);
+        image.resize(plan.size);
     } catch (const std::bad_alloc&) {
         image.clear();
         image.shrink_to_fit();
         return false;
     }
     std::uint8_t* const base = image.data();
-    std::uint8_t* out = base + lookup_header_size;
-    for_each_record_text([&](std::string_view text) {
-        if (text.size() > saved_record_max_length) {
-            text = text.substr(0, saved_record_max_length);
-            ++cut_records;
-        }
-        out[0] = lookup_record_lead;
-        out[1] = lookup_record_checksum(text);
-        out[2] = static_cast<std::uint8_t>(text.size());
-        if (!text.empty())
-            std::memcpy(out + 3, text.data(), text.size());
-        out += 3 + text.size();
-        ++count;
+    run_in_parallel(plan.parts.size(), [&](std::size_t i) {
+        build_part(plan.chunks, plan.parts[i], base + plan.parts[i].offset);
     });
-    const auto size = static_cast<std::uint32_t>(out - base);
-    image.resize(size);
-    const std::string name = cut_file_name(record_file.sys_file_name);
-    for (int i = 0; i < 4; ++i) {
-        image[i] = static_cast<std::uint8_t>(size >> (24 - 8 * i));
-        image[16 + i] = static_cast<std::uint8_t>(count >> (24 - 8 * i));
-    }
-    image[4] = lookup_kind_letter;
-    // The name zero-padded to 9 bytes, then the reserved field and the
-    // checksum slot, all zero until the checksum is written.
-    std::memset(base + 5, 0, 11);
-    std::memcpy(base + 5, name.data(), name.size());
-    image[20] = image[21] = 0;
+    write_header(plan, base);
+    const std::uint16_t crc = image_checksum(plan, base);
+    image[20] = static_cast<std::uint8_t>(crc >> 8);
+    image[21] = static_cast<std::uint8_t>(crc);
     if (cut)
-        *cut = cut_records;
-    return append_checksum(image, checksum_header_slot);
+        *cut = plan.cut;
+    return true;
+}
+
+int save_lookup_sys_file(const std::string& file_name,
+                         const std::function<bool(std::uint32_t cut)>& agree_to_cut)
+{
+    ImagePlan plan;
+    if (!plan_image(plan))
+        return -1;
+    if (agree_to_cut && !agree_to_cut(plan.cut))
+        return 0;
+    AtomicFileWriter out(file_name);
+    if (!out.is_open())
+        return -1;
+    std::uint8_t header[lookup_header_size];
+    write_header(plan, header);
+    bool written = out.append(header, sizeof header);
+    // Each part is made in a buffer of its own while the ones before it go
+    // to the file; a part that finds no memory fails the save.
+    struct Piece {
+        std::unique_ptr<std::uint8_t[]> bytes;
+    };
+    std::vector<Piece> pieces;
+    try {
+        pieces.resize(plan.parts.size());
+    } catch (const std::bad_alloc&) {
+        return -1;
+    }
+    {
+        ParallelTasks tasks(plan.parts.size(), [&](std::size_t i) {
+            ImagePart& part = plan.parts[i];
+            pieces[i].bytes.reset(new (std::nothrow) std::uint8_t[part.size ? part.size : 1]);
+            if (pieces[i].bytes)
+                build_part(plan.chunks, part, pieces[i].bytes.get());
+        });
+        for (std::size_t i = 0; i < plan.parts.size(); ++i) {
+            tasks.wait(i);
+            written =
+                written && pieces[i].bytes && out.append(pieces[i].bytes.get(), plan.parts[i].size);
+            pieces[i].bytes.reset();
+        }
+    }
+    const std::uint16_t crc = image_checksum(plan, header);
+    const std::uint8_t slot[2] = {static_cast<std::uint8_t>(crc >> 8),
+                                  static_cast<std::uint8_t>(crc)};
+    written = written && out.write_at(20, slot, sizeof slot);
+    return written && out.commit() ? 1 : -1;
 }
 
 int write_lookup_sys_file(const std::string& file_name)
 {
-    std::vector<std::uint8_t> image;
-    if (!build_lookup_sys_image(image))
-        return -1;
-    return write_file_atomically(file_name, image) ? 1 : -1;
+    return save_lookup_sys_file(file_name, nullptr);
 }
 
 } // namespace kovra

@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,6 +38,14 @@ std::uint32_t lookup_records_too_long();
 // The file image of the store with sys_file_name, records cut to 250 bytes
 // (their number into *cut). False when memory for the image runs out.
 bool build_lookup_sys_image(std::vector<std::uint8_t>& image, std::uint32_t* cut = nullptr);
+
+// Saves the image to file_name through a temporary file renamed over it,
+// writing its first parts while the later ones are still being made. When
+// records would be cut and agree_to_cut (if given) answers false, nothing
+// is written and the result is 0; else 1 when saved, -1 when memory ran
+// out or the write fell short (the old file stays).
+int save_lookup_sys_file(const std::string& file_name,
+                         const std::function<bool(std::uint32_t cut)>& agree_to_cut);
 
 // Writes the image to file_name through a temporary file renamed over it,
 // without asking about records it cuts (write_edit_file asks): 1 when

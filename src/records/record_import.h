@@ -73,6 +73,11 @@ struct RECORD_IMPORT_STATE {
     std::array<char, ascii_buffer_size> line_buffer{};
     // The fields of the last line split, pointing into ascii_record_buffer.
     std::vector<std::string_view> ascii_fields;
+    // A dBase or text file larger than this is imported in parts of about
+    // this size that are read on several cores at once (the records and
+    // messages are those of reading it record by record); 0 reads every
+    // file record by record.
+    std::uint64_t import_part_size = 1024 * 1024;
 };
 
 extern RECORD_IMPORT_STATE record_import;

@@ -25,17 +25,32 @@ bool RecordInput::open(const std::string& path)
         return false;
     }
     fd_ = fd;
+    owns_fd_ = true;
     size_ = static_cast<std::uint64_t>(st.st_size);
     buffer_start_ = 0;
     pos_ = filled_ = 0;
     return true;
 }
 
+bool RecordInput::open_part(const RecordInput& whole, std::uint64_t start, std::uint64_t end)
+{
+    close();
+    if (whole.fd_ < 0)
+        return false;
+    fd_ = whole.fd_;
+    owns_fd_ = false;
+    size_ = end < whole.size_ ? end : whole.size_;
+    buffer_start_ = start < size_ ? start : size_;
+    pos_ = filled_ = 0;
+    return true;
+}
+
 void RecordInput::close()
 {
-    if (fd_ >= 0)
+    if (fd_ >= 0 && owns_fd_)
         ::close(fd_);
     fd_ = -1;
+    owns_fd_ = false;
     size_ = 0;
     buffer_start_ = 0;
     pos_ = filled_ = 0;

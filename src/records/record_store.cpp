@@ -349,6 +349,42 @@ bool add_record_entry(std::string_view text)
     return insert_record_entry(end, text) != nullptr;
 }
 
+std::size_t append_plain_records(const char* stored, const std::uint16_t* sizes, std::size_t count)
+{
+    std::size_t done = 0;
+    while (done < count) {
+        RECORD_POS end = goto_last_record();
+        if (!end)
+            return done;
+        // The run of records that still fits the last chunk moves in one
+        // copy; the record that does not goes the usual way, which opens
+        // the next chunk.
+        MEMCHUNK* c = record_store.current_memchunk_handle;
+        std::size_t used = c->mark_offset;
+        std::size_t bytes = 0;
+        std::size_t n = 0;
+        while (done + n < count && sizes[done + n] <= record_text_capacity + 1 &&
+               used + bytes + sizes[done + n] + 1 < memchunk_size)
+            bytes += sizes[done + n++];
+        if (n > 0) {
+            std::memcpy(end, stored, bytes);
+            end[bytes] = end_of_list_mark;
+            c->mark_offset += static_cast<std::uint32_t>(bytes);
+            c->record_count += static_cast<std::uint32_t>(n);
+            S.record_total += static_cast<std::uint32_t>(n);
+            stored += bytes;
+            done += n;
+            continue;
+        }
+        const std::size_t length = sizes[done] ? sizes[done] - 1u : 0u;
+        if (!add_record_entry(std::string_view(stored, length)))
+            return done;
+        stored += sizes[done];
+        ++done;
+    }
+    return done;
+}
+
 RECORD_POS delete_record_entry(RECORD_POS p)
 {
     if (!p || *p == end_of_list_mark)

@@ -97,6 +97,13 @@ RECORD_POS goto_last_record();
 RECORD_POS goto_next_record(RECORD_POS p);
 // Appends text as the new last record. False when memory runs out.
 bool add_record_entry(std::string_view text);
+// Appends count records given back to back, each text followed by its zero
+// (sizes[i] bytes with the zero), exactly as count calls of
+// add_record_entry would: the same chunks, the same layout. The texts must
+// hold no byte that needs an escape (0, 253, 254, 255), as the text
+// importer's filtered fields do not. The number appended: fewer than count
+// only when memory ran out, the list then holding the ones before.
+std::size_t append_plain_records(const char* stored, const std::uint16_t* sizes, std::size_t count);
 // Inserts text before the record at p (at the end position: appends). The
 // new record's position, or null.
 RECORD_POS insert_record_entry(RECORD_POS p, std::string_view text);
@@ -138,31 +145,37 @@ std::size_t record_stored_size(std::string_view text);
 // The exact text of a record from its stored bytes (terminator excluded).
 void decode_record(std::string_view stored, std::string& text);
 
+// Calls f(text) for every record of the chunk c in order; scratch holds a
+// decoded text. text is valid only during the call.
+template <class F> void for_each_record_text_in(const MEMCHUNK* c, std::string& scratch, F&& f)
+{
+    const char* p = reinterpret_cast<const char*>(c->mem_chunk_handle);
+    const char* const end = p + c->mark_offset;
+    // Records before the chunk's first escape byte are their own text.
+    const void* escape = std::memchr(p, record_escape_byte, c->mark_offset);
+    const char* next_escape = escape ? static_cast<const char*>(escape) : end;
+    while (p < end) {
+        const std::string_view stored(p);
+        if (p + stored.size() < next_escape) {
+            f(stored);
+        } else {
+            decode_record(stored, scratch);
+            f(std::string_view(scratch));
+            escape = std::memchr(p + stored.size(), record_escape_byte,
+                                 static_cast<std::size_t>(end - p) - stored.size());
+            next_escape = escape ? static_cast<const char*>(escape) : end;
+        }
+        p += stored.size() + 1;
+    }
+}
+
 // Calls f(text) for every record in list order, without moving the cursor:
 // the writers' walk. text is valid only during the call.
 template <class F> void for_each_record_text(F&& f)
 {
     std::string scratch;
-    for (const MEMCHUNK* c = record_store.first_memchunk_handle; c; c = c->nhandle) {
-        const char* p = reinterpret_cast<const char*>(c->mem_chunk_handle);
-        const char* const end = p + c->mark_offset;
-        // Records before the chunk's first escape byte are their own text.
-        const void* escape = std::memchr(p, record_escape_byte, c->mark_offset);
-        const char* next_escape = escape ? static_cast<const char*>(escape) : end;
-        while (p < end) {
-            const std::string_view stored(p);
-            if (p + stored.size() < next_escape) {
-                f(stored);
-            } else {
-                decode_record(stored, scratch);
-                f(std::string_view(scratch));
-                escape = std::memchr(p + stored.size(), record_escape_byte,
-                                     static_cast<std::size_t>(end - p) - stored.size());
-                next_escape = escape ? static_cast<const char*>(escape) : end;
-            }
-            p += stored.size() + 1;
-        }
-    }
+    for (const MEMCHUNK* c = record_store.first_memchunk_handle; c; c = c->nhandle)
+        for_each_record_text_in(c, scratch, f);
 }
 
 } // namespace kovra

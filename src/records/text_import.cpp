@@ -1,13 +1,25 @@
 // The text importer: comma-separated fields, one record per line, read in
 // two passes (the first content line names the fields, then every content
 // line is imported).
+//
+// A large file's second pass is read in parts on several cores. A part
+// starts where a line starts (a byte that is no line end, after one that
+// is), which is where reading line by line from the start of the file also
+// arrives, so each part gives the very records and stops that the line by
+// line reading gives there. The parts are then joined in order on the
+// calling thread, which alone touches the store and shows messages and
+// progress, exactly as the line by line reading would have.
 
+#include "common/parallel.h"
+#include "records/import_parts.h"
 #include "records/record_import.h"
 #include "records/record_lines.h"
 #include "records/record_messages.h"
 #include "records/record_store.h"
 
+#include <memory>
 #include <new>
+#include <optional>
 
 namespace kovra {
 
@@ -15,35 +27,250 @@ namespace {
 
 constexpr const char* too_long_message = "ASCII file contains lines greater than 1024 chars long";
 
-} // namespace
+// Where a line's bytes and its split fields go: the state's buffers on the
+// calling thread, a part's own on the others.
+struct LineBuffers {
+    char* line;
+    char* record;
+    std::vector<std::string_view>& fields;
+};
 
-int read_text_ascii_record(RecordInput& file, bool* blank_before_end)
+// read_text_ascii_record without its message.
+int read_fields(RecordInput& file, LineBuffers& b, bool* blank_before_end)
 {
-    RECORD_IMPORT_STATE& S = record_import;
     bool blanks = false;
     if (blank_before_end)
         *blank_before_end = false;
     for (;;) {
         std::size_t length = 0;
         bool cut = false;
-        if (!read_line(file, S.line_buffer.data(), S.line_buffer.size(), &length, &cut)) {
+        if (!read_line(file, b.line, ascii_buffer_size, &length, &cut)) {
             if (blank_before_end)
                 *blank_before_end = blanks;
             return -2;
         }
-        const std::string_view line(S.line_buffer.data(), length);
+        const std::string_view line(b.line, length);
         if (blank_line(line)) {
             blanks = true;
             continue;
         }
         std::size_t offset = 0;
-        if (cut || parse_buffer(line, S.ascii_record_buffer.data(), S.ascii_record_buffer.size(),
-                                offset, S.ascii_fields) < 0) {
-            warn_user(too_long_message, "Open File");
+        if (cut || parse_buffer(line, b.record, ascii_buffer_size, offset, b.fields) < 0)
             return 0;
-        }
         return 1;
     }
+}
+
+// How reading a run of lines ended.
+enum class LinesEnd { end_of_input, too_long, out_of_memory };
+
+struct LinesResult {
+    LinesEnd end = LinesEnd::end_of_input;
+    bool content = false;         // a line gave records
+    bool trailing_blanks = false; // blank lines after the last such line
+};
+
+// The field of a line that the i-th descriptor names: fields past the first
+// line's count are dropped, missing ones are empty.
+std::string_view chosen_field(const std::vector<std::string_view>& fields, std::size_t i,
+                              const IMPORT_SWITCHES& switches)
+{
+    return clean_field(i < fields.size() ? fields[i] : std::string_view{}, switches);
+}
+
+// Adds the records of every line from the position on, line by line.
+LinesResult import_lines(RecordInput& file, const std::vector<std::size_t>& chosen,
+                         const IMPORT_SWITCHES& switches, ProgressPacer& pacer, int& added)
+{
+    RECORD_IMPORT_STATE& S = record_import;
+    LineBuffers buffers{S.line_buffer.data(), S.ascii_record_buffer.data(), S.ascii_fields};
+    LinesResult result;
+    for (;;) {
+        bool blanks = false;
+        const int r = read_fields(file, buffers, &blanks);
+        if (r == -2) {
+            result.trailing_blanks = blanks;
+            return result;
+        }
+        if (r != 1) {
+            result.end = LinesEnd::too_long;
+            return result;
+        }
+        result.content = true;
+        for (const std::size_t i : chosen) {
+            if (!add_record_entry(chosen_field(S.ascii_fields, i, switches))) {
+                result.end = LinesEnd::out_of_memory;
+                return result;
+            }
+            ++added;
+        }
+        pacer.update(file.tell());
+    }
+}
+
+// One part of the file and what reading it gave, before it joins the store.
+struct TextPart {
+    std::uint64_t start = 0, end = 0;
+    bool failed = false; // no memory for its records: read it again in line
+    LinesResult result;
+    std::uint64_t stop = 0; // where its reading stopped
+    std::string texts;      // the records, each with its zero, as stored
+    std::vector<std::uint16_t> sizes;
+    std::vector<std::uint64_t> line_ends; // the position after each line with records
+};
+
+void read_part(const RecordInput& whole, TextPart& part, const std::vector<std::size_t>& chosen,
+               const IMPORT_SWITCHES& switches)
+{
+    part.failed = false;
+    part.result = LinesResult{};
+    part.texts.clear();
+    part.sizes.clear();
+    part.line_ends.clear();
+    try {
+        RecordInput in;
+        in.open_part(whole, part.start, part.end);
+        std::array<char, ascii_buffer_size> line{};
+        std::array<char, ascii_buffer_size> record{};
+        std::vector<std::string_view> fields;
+        LineBuffers buffers{line.data(), record.data(), fields};
+        for (;;) {
+            bool blanks = false;
+            const int r = read_fields(in, buffers, &blanks);
+            if (r == -2) {
+                part.result.trailing_blanks = blanks;
+                break;
+            }
+            if (r != 1) {
+                part.result.end = LinesEnd::too_long;
+                break;
+            }
+            part.result.content = true;
+            for (const std::size_t i : chosen) {
+                const std::string_view text = chosen_field(fields, i, switches);
+                part.texts.append(text);
+                part.texts.push_back('\0');
+                part.sizes.push_back(static_cast<std::uint16_t>(text.size() + 1));
+            }
+            part.line_ends.push_back(in.tell());
+        }
+        part.stop = in.tell();
+    } catch (const std::bad_alloc&) {
+        part.failed = true;
+        part.texts = std::string();
+        part.sizes = std::vector<std::uint16_t>();
+        part.line_ends = std::vector<std::uint64_t>();
+    }
+}
+
+bool is_line_end(int c)
+{
+    return c == 13 || c == 10;
+}
+
+// The first line start at or after from (from itself when a line starts
+// there), or the file's size when none follows.
+std::uint64_t line_start_from(RecordInput& probe, std::uint64_t from)
+{
+    if (from == 0 || from >= probe.size())
+        return from < probe.size() ? from : probe.size();
+    probe.seek(from - 1);
+    int previous = probe.get();
+    for (;;) {
+        const int c = probe.get();
+        if (c < 0)
+            return probe.size();
+        if (is_line_end(previous) && !is_line_end(c))
+            return probe.tell() - 1;
+        previous = c;
+    }
+}
+
+// The second pass over a large file, part by part: the result as
+// read_text_ascii_file gives it, or nullopt when there is no memory to read
+// in parts (nothing has been added then).
+std::optional<int> import_in_parts(RecordInput& file, const std::vector<std::size_t>& chosen,
+                                   const IMPORT_SWITCHES& switches, ProgressPacer& pacer)
+{
+    RECORD_IMPORT_STATE& S = record_import;
+    const std::uint64_t part_size = import_part_size_for(file.size(), S.import_part_size);
+    RecordInput probe;
+    if (!probe.open_part(file, 0, file.size()))
+        return std::nullopt;
+    std::uint64_t next_start = 0;
+    // Each part starts where a line starts.
+    const auto next = [&](TextPart& part) {
+        if (next_start >= file.size())
+            return false;
+        part.start = next_start;
+        part.end = line_start_from(probe, next_start + part_size);
+        next_start = part.end;
+        return true;
+    };
+    const auto read = [&](TextPart& part) { read_part(file, part, chosen, switches); };
+
+    int added = 0;
+    bool out_of_memory = false;
+    bool too_long = false;
+    bool trailing_blanks = false;
+    std::uint64_t at = 0;
+    const auto join = [&](TextPart& part) {
+        LinesResult r = part.result;
+        std::uint64_t stop = part.stop;
+        if (part.failed) {
+            RecordInput in;
+            in.open_part(file, part.start, part.end);
+            r = import_lines(in, chosen, switches, pacer, added);
+            stop = in.tell();
+        } else {
+            const std::size_t n =
+                append_plain_records(part.texts.data(), part.sizes.data(), part.sizes.size());
+            const std::size_t lines = chosen.empty() ? part.line_ends.size() : n / chosen.size();
+            for (std::size_t l = 0; l < lines; ++l)
+                pacer.update(part.line_ends[l]);
+            added += static_cast<int>(n);
+            if (n < part.sizes.size())
+                r.end = LinesEnd::out_of_memory;
+        }
+        if (r.end == LinesEnd::out_of_memory) {
+            out_of_memory = true;
+            return false;
+        }
+        trailing_blanks = r.content ? r.trailing_blanks : trailing_blanks || r.trailing_blanks;
+        at = stop;
+        // A part read short (a read error) ends the file there, as it ends
+        // the line by line reading.
+        too_long = r.end == LinesEnd::too_long;
+        return !too_long && stop == part.end;
+    };
+    if (!read_in_batches<TextPart>(
+            parallel_parts(static_cast<std::size_t>(file.size() / part_size), 1), next, read, join))
+        return std::nullopt;
+
+    S.fd_table.clear();
+    if (out_of_memory) {
+        report_out_of_memory();
+        return -1;
+    }
+    if (too_long)
+        warn_user(too_long_message, "Open File");
+    else if (trailing_blanks)
+        warn_user("Unexpected End of ASCII File.", "Open File");
+    file.seek(at);
+    pacer.finish(at);
+    return added;
+}
+
+} // namespace
+
+int read_text_ascii_record(RecordInput& file, bool* blank_before_end)
+{
+    RECORD_IMPORT_STATE& S = record_import;
+    LineBuffers buffers{S.line_buffer.data(), S.ascii_record_buffer.data(), S.ascii_fields};
+    const int r = read_fields(file, buffers, blank_before_end);
+    if (r == 0)
+        warn_user(too_long_message, "Open File");
+    return r;
 }
 
 int read_text_ascii_file(RecordInput& file, const TranslateChoice& choose)
@@ -89,32 +316,22 @@ int read_text_ascii_file(RecordInput& file, const TranslateChoice& choose)
     ProgressScope progress(import_progress.caption, import_progress.label,
                            static_cast<long>(file.size()));
     ProgressPacer pacer(progress, file.size());
+    if (S.import_part_size > 0 && file.size() > S.import_part_size)
+        if (const std::optional<int> added = import_in_parts(file, chosen, switches, pacer))
+            return *added;
+
     file.seek(0);
     int added = 0;
-    for (;;) {
-        bool blank_before_end = false;
-        const int r = read_text_ascii_record(file, &blank_before_end);
-        if (r == -2) {
-            if (blank_before_end)
-                warn_user("Unexpected End of ASCII File.", "Open File");
-            break;
-        }
-        if (r != 1)
-            break;
-        for (const std::size_t i : chosen) {
-            // Fields past the first line's count are dropped, missing ones
-            // are empty.
-            const std::string_view field =
-                i < S.ascii_fields.size() ? S.ascii_fields[i] : std::string_view{};
-            if (!add_record_entry(clean_field(field, switches))) {
-                S.fd_table.clear();
-                report_out_of_memory();
-                return -1;
-            }
-            ++added;
-        }
-        pacer.update(file.tell());
+    const LinesResult r = import_lines(file, chosen, switches, pacer, added);
+    if (r.end == LinesEnd::out_of_memory) {
+        S.fd_table.clear();
+        report_out_of_memory();
+        return -1;
     }
+    if (r.end == LinesEnd::too_long)
+        warn_user(too_long_message, "Open File");
+    else if (r.trailing_blanks)
+        warn_user("Unexpected End of ASCII File.", "Open File");
     pacer.finish(file.tell());
     S.fd_table.clear();
     return added;

@@ -37,6 +37,26 @@ TEST(Crc16, WholeFileSumsAgreeWithTheByteRoutine)
     }
 }
 
+TEST(Crc16, CombinedPartsGiveTheWholeRunsCrc)
+{
+    // Every split of a buffer, empty parts and long second parts included,
+    // joins to the CRC of the whole.
+    std::vector<std::uint8_t> data(70000);
+    for (std::size_t i = 0; i < data.size(); ++i)
+        data[i] = static_cast<std::uint8_t>((i * 2654435761u) >> 11);
+    const std::uint16_t whole = crc_16_run(0, data.data(), data.size());
+    for (std::size_t cut : {0u, 1u, 7u, 8u, 9u, 300u, 65536u, 69999u, 70000u}) {
+        const std::uint16_t a = crc_16_run(0, data.data(), cut);
+        const std::uint16_t b = crc_16_run(0, data.data() + cut, data.size() - cut);
+        EXPECT_EQ(crc_16_combine(a, b, data.size() - cut), whole) << cut;
+    }
+    // Three parts joined left to right.
+    const std::uint16_t a = crc_16_run(0, data.data(), 1000);
+    const std::uint16_t b = crc_16_run(0, data.data() + 1000, 20000);
+    const std::uint16_t c = crc_16_run(0, data.data() + 21000, data.size() - 21000);
+    EXPECT_EQ(crc_16_combine(crc_16_combine(a, b, 20000), c, data.size() - 21000), whole);
+}
+
 TEST(Swap, ReversesByteOrder)
 {
     std::uint16_t w = 0x1234;

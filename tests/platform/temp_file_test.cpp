@@ -1,6 +1,7 @@
 #include "platform/temp_file.h"
 #include "support/temp_dir.h"
 
+#include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -46,6 +47,36 @@ TEST(AtomicWrite, FailingTargetLeavesTheOldFile)
     // file goes away.
     EXPECT_FALSE(write_file_atomically(dir.file("keep"), std::string("x")));
     EXPECT_EQ(dir.read("keep/f.bin"), "precious");
+}
+
+TEST(AtomicWrite, PiecesAndAPatchCommitOnlyWhole)
+{
+    test::TempDir dir;
+    dir.write("f.bin", "old");
+    {
+        // Large enough to ask for early write-back on the way.
+        const std::string big(9 * 1024 * 1024, 'b');
+        AtomicFileWriter out(dir.file("f.bin"));
+        ASSERT_TRUE(out.is_open());
+        EXPECT_TRUE(out.append("head", 4));
+        EXPECT_TRUE(out.append(big.data(), big.size()));
+        EXPECT_TRUE(out.append("tail", 4));
+        EXPECT_TRUE(out.write_at(0, "HE", 2));
+        EXPECT_EQ(dir.read("f.bin"), "old"); // nothing replaced before the commit
+        EXPECT_TRUE(out.commit());
+        EXPECT_FALSE(out.commit()); // once only
+        EXPECT_EQ(dir.read("f.bin"), "HEad" + big + "tail");
+    }
+    {
+        // Dropped without a commit: the old file stays, no temporary left.
+        AtomicFileWriter out(dir.file("f.bin"));
+        EXPECT_TRUE(out.append("new", 3));
+    }
+    EXPECT_EQ(dir.read("f.bin").size(), 9u * 1024 * 1024 + 8);
+    int entries = 0;
+    for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+        entries += e.is_regular_file();
+    EXPECT_EQ(entries, 1);
 }
 
 // Runs body as an ordinary user: itself when it is one, else (as root, as in
