@@ -113,9 +113,9 @@ TEST(DialogButtons, EveryDialogHasOnlyItsNamedDefault)
         std::unique_ptr<QDialog> d(c.make());
         EXPECT_EQ(enter_candidates(d.get()), c.enter) << c.name;
     }
-    for (const SetupDialogSpec& spec : setup_dialogs()) {
-        SetupDialog d(spec);
-        EXPECT_EQ(enter_candidates(&d), QStringList{"OK"}) << spec.title;
+    for (const SetupDialogSpec& desc : setup_dialogs()) {
+        SetupDialog d(desc);
+        EXPECT_EQ(enter_candidates(&d), QStringList{"OK"}) << desc.title;
     }
 }
 
