@@ -86,30 +86,7 @@ std::string file_at_hand(const std::string& dir, const std::string& name)
 // read, or is not a regular file.
 std::optional<std::vector<std::uint8_t>> read_in_blocks(const std::string& path)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return std::nullopt;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return std::nullopt;
-    }
-    std::vector<std::uint8_t> bytes;
-    std::uint8_t block[copy_block_size];
-    for (;;) {
-        const ssize_t n = ::read(fd, block, sizeof block);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            ::close(fd);
-            return std::nullopt;
-        }
-        if (n == 0)
-            break;
-        bytes.insert(bytes.end(), block, block + n);
-    }
-    ::close(fd);
-    return bytes;
+    return read_whole_file(path, copy_block_size);
 }
 
 // A listed file is fit for a library when its members are all whole and

@@ -225,6 +225,12 @@ bool write_file_atomically(const std::string& target, const std::vector<std::uin
 
 std::optional<std::vector<std::uint8_t>> read_whole_file(const std::string& path)
 {
+    return read_whole_file(path, 65536);
+}
+
+std::optional<std::vector<std::uint8_t>> read_whole_file(const std::string& path,
+                                                         std::size_t block_size)
+{
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return std::nullopt;
@@ -234,9 +240,9 @@ std::optional<std::vector<std::uint8_t>> read_whole_file(const std::string& path
         return std::nullopt;
     }
     std::vector<std::uint8_t> data;
-    unsigned char buf[65536];
+    std::vector<unsigned char> buf(block_size ? block_size : 1);
     for (;;) {
-        const ssize_t n = ::read(fd, buf, sizeof buf);
+        const ssize_t n = ::read(fd, buf.data(), buf.size());
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -245,7 +251,7 @@ std::optional<std::vector<std::uint8_t>> read_whole_file(const std::string& path
         }
         if (n == 0)
             break;
-        data.insert(data.end(), buf, buf + n);
+        data.insert(data.end(), buf.data(), buf.data() + n);
     }
     ::close(fd);
     return data;

@@ -85,6 +85,10 @@ private:
 
 // Reads a whole file; nullopt when it cannot be opened or read.
 std::optional<std::vector<std::uint8_t>> read_whole_file(const std::string& path);
+// The same, read block_size bytes at a time (the library copies its files
+// in blocks of 2,048).
+std::optional<std::vector<std::uint8_t>> read_whole_file(const std::string& path,
+                                                         std::size_t block_size);
 
 // Creates dir and its missing parents (mode 0755); true when it exists after.
 bool make_directories(const std::string& dir);
