@@ -207,6 +207,14 @@ int Receiver::receive_packets(bool crc_mode)
     std::uint32_t last_answer = timer;
     int cans = 0;
     bool out_of_step = false; // bytes other than SOH came since our answer
+    // After an answer the next packet starts from nothing, timed from now.
+    const auto await_next_packet = [&] {
+        filled = 0;
+        cans = 0;
+        out_of_step = false;
+        timer = now();
+        last_answer = timer;
+    };
 
     for (;;) {
         if (filled == packet_size) {
@@ -258,11 +266,7 @@ int Receiver::receive_packets(bool crc_mode)
                 if (--budget < 0)
                     return cancel_with(transfer_retries_exceeded);
             }
-            filled = 0;
-            cans = 0;
-            out_of_step = false;
-            timer = now();
-            last_answer = timer;
+            await_next_packet();
         }
 
         const std::uint32_t t = now();
@@ -280,11 +284,7 @@ int Receiver::receive_packets(bool crc_mode)
                     return transfer_error;
                 if (--budget < 0)
                     return cancel_with(transfer_retries_exceeded);
-                filled = 0;
-                cans = 0;
-                out_of_step = false;
-                timer = now();
-                last_answer = timer;
+                await_next_packet();
                 continue;
             }
             wait = std::min(wait, short_packet_quiet_ms - quiet + 1);
