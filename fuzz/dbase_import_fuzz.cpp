@@ -10,12 +10,9 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     using namespace kovra;
-    const auto tmp = fuzz::input_file(data, size);
-    if (!tmp)
-        return 0;
     fuzz::start_records();
     RecordInput in;
-    if (!in.open(tmp->path()))
+    if (!in.open_memory(data, size))
         return 0;
     if (is_dbase_file(in)) {
         IMPORT_OPTIONS options;
@@ -34,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fuzz::start_records();
         record_import.import_part_size = 1 + size % 67;
         RecordInput again;
-        if (!again.open(tmp->path()) || !is_dbase_file(again) ||
+        if (!again.open_memory(data, size) || !is_dbase_file(again) ||
             read_dbase_file(again, preset_translate_choice(options)) != result ||
             fuzz::store_texts() != whole)
             __builtin_trap();

@@ -7,8 +7,11 @@
 #include "platform/temp_file.h"
 #include "records/edit_file.h"
 #include "records/kovra_ascii_file.h"
+#include "records/record_input.h"
+#include "records/record_lines.h"
 #include "records_fuzz_checks.h"
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -23,6 +26,17 @@ std::vector<std::string> records()
     return out;
 }
 
+// Line 1 of the form: "L" or "D" alone, as the editor of the kind reads it.
+bool first_line_names(kovra::RecordInput& in, bool lookup)
+{
+    using namespace kovra;
+    std::array<char, kovra_ascii_line_size> line{};
+    std::size_t length = 0;
+    bool cut = false;
+    return read_line(in, line.data(), line.size(), &length, &cut) == 1 && length == 1 &&
+           (line[0] | 0x20) == (lookup ? 'l' : 'd');
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -30,13 +44,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using namespace kovra;
     const bool lookup = size > 0 && (data[0] == 'L' || data[0] == 'l');
     const int type = lookup ? lookup_file_type : data_file_type;
-    const auto tmp = fuzz::input_file(data, size);
-    if (!tmp)
+    // From memory: the first line names the form, then its reader.
+    RecordInput in;
+    in.open_memory(data, size);
+    if (!first_line_names(in, lookup))
         return 0;
     fuzz::start_records();
-    // Not a dBase or text import: those have their own targets.
-    const int result = read_edit_file(
-        tmp->path(), type, [](std::vector<FIELD_DESCRIPTOR>&, IMPORT_SWITCHES&) { return false; });
+    const int result = read_kovra_ascii_form(in, type);
     const std::uint32_t n = fuzz::walk_store();
     if (result > 0 && static_cast<std::uint32_t>(result) != n)
         __builtin_trap();
@@ -48,15 +62,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::string image;
         if (!build_kovra_ascii_image(type, name, image))
             __builtin_trap();
-        auto out = TempFile::create();
-        if (!out)
-            return 0;
-        out->close();
-        if (!write_file_atomically(out->path(), image))
-            return 0;
         free_memchunks();
-        if (read_edit_file(out->path(), type) != result || records() != before ||
-            record_file.sys_file_name != name || record_file.data_program_name != program)
+        RecordInput again;
+        again.open_memory(reinterpret_cast<const std::uint8_t*>(image.data()), image.size());
+        if (!first_line_names(again, lookup) || read_kovra_ascii_form(again, type) != result ||
+            records() != before || record_file.sys_file_name != name ||
+            record_file.data_program_name != program)
             __builtin_trap();
     }
     reset_record_store_state();

@@ -29,17 +29,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // its own target.
     if (size < 5 || (data[4] != 'R' && data[4] != 'r' && data[4] != 'I' && data[4] != 'S'))
         return 0;
-    const auto tmp = fuzz::input_file(data, size);
-    if (!tmp)
-        return 0;
     fuzz::start_records();
-    hand_overs.choose_library_member = [](void*, const std::string& library, char,
-                                          std::string& member) {
-        return copy_as_member(library, member);
-    };
-    const int result =
-        read_edit_file(tmp->path(), lookup_file_type,
-                       [](std::vector<FIELD_DESCRIPTOR>&, IMPORT_SWITCHES&) { return false; });
+    int result = 0;
+    if (size % 8 == 1) {
+        // One input in eight goes through a file and the editor's
+        // recognition, where a library's member is copied and read back.
+        const auto tmp = fuzz::input_file(data, size);
+        if (!tmp)
+            return 0;
+        hand_overs.choose_library_member = [](void*, const std::string& library, char,
+                                              std::string& member) {
+            return copy_as_member(library, member);
+        };
+        result =
+            read_edit_file(tmp->path(), lookup_file_type,
+                           [](std::vector<FIELD_DESCRIPTOR>&, IMPORT_SWITCHES&) { return false; });
+        hand_overs = HAND_OVERS{};
+    } else {
+        // The rest from memory, at the reader's own speed.
+        result = read_lookup_sys_file(std::vector<std::uint8_t>(data, data + size));
+    }
     const std::uint32_t n = fuzz::walk_store();
     if (result > 0) {
         if (static_cast<std::uint32_t>(result) != n)

@@ -32,11 +32,21 @@ bool RecordInput::open(const std::string& path)
     return true;
 }
 
+bool RecordInput::open_memory(const std::uint8_t* data, std::size_t size)
+{
+    close();
+    static const std::uint8_t nothing = 0;
+    memory_ = data ? data : &nothing;
+    size_ = data ? size : 0;
+    return true;
+}
+
 bool RecordInput::open_part(const RecordInput& whole, std::uint64_t start, std::uint64_t end)
 {
     close();
-    if (whole.fd_ < 0)
+    if (!whole.is_open())
         return false;
+    memory_ = whole.memory_;
     fd_ = whole.fd_;
     owns_fd_ = false;
     size_ = end < whole.size_ ? end : whole.size_;
@@ -51,6 +61,7 @@ void RecordInput::close()
         ::close(fd_);
     fd_ = -1;
     owns_fd_ = false;
+    memory_ = nullptr;
     size_ = 0;
     buffer_start_ = 0;
     pos_ = filled_ = 0;
@@ -70,7 +81,7 @@ void RecordInput::seek(std::uint64_t offset)
 
 bool RecordInput::refill()
 {
-    if (fd_ < 0)
+    if (!is_open())
         return false;
     buffer_start_ += filled_;
     pos_ = filled_ = 0;
@@ -80,6 +91,11 @@ bool RecordInput::refill()
         return false;
     const std::uint64_t left = size_ - buffer_start_;
     const std::size_t want = left < buffer_size ? static_cast<std::size_t>(left) : buffer_size;
+    if (memory_) {
+        std::memcpy(buffer_, memory_ + buffer_start_, want);
+        filled_ = want;
+        return true;
+    }
     for (;;) {
         const ssize_t n = ::pread(fd_, buffer_, want, static_cast<off_t>(buffer_start_));
         if (n < 0 && errno == EINTR)

@@ -18,13 +18,16 @@ public:
 
     // False when the file cannot be opened or is not a regular file.
     bool open(const std::string& path);
+    // Reads bytes already in memory as if they were the file (the fuzz
+    // targets' entry); data must outlive the reading.
+    bool open_memory(const std::uint8_t* data, std::size_t size);
     // Reads the bytes [start, end) of the file that whole has open, as if
     // they were a file of their own that ends at end (offsets stay the
     // whole file's). The part shares whole's descriptor and must not
     // outlive it; parts of one file may be read on several threads at once.
     bool open_part(const RecordInput& whole, std::uint64_t start, std::uint64_t end);
     void close();
-    bool is_open() const { return fd_ >= 0; }
+    bool is_open() const { return fd_ >= 0 || memory_ != nullptr; }
     // The file's length when it was opened.
     std::uint64_t size() const { return size_; }
     // The offset of the next byte get() returns.
@@ -63,6 +66,7 @@ private:
     static constexpr std::size_t buffer_size = 64 * 1024;
     int fd_ = -1;
     bool owns_fd_ = false;
+    const std::uint8_t* memory_ = nullptr; // open_memory's bytes, instead of fd_
     std::uint64_t size_ = 0;
     std::uint64_t buffer_start_ = 0; // file offset of buffer_[0]
     std::size_t pos_ = 0;
