@@ -45,10 +45,7 @@ QT_QPA_PLATFORM=offscreen XDG_CONFIG_HOME="$(mktemp -d)" build/kovra-programmer 
 ls build/gallery | sed 's/^/  /'
 
 step "unit and window tests under AddressSanitizer and UndefinedBehaviorSanitizer"
-# -O1 and line tables only: the sanitizers need no more, and the build is
-# the longest step of the run.
-scripts/build.sh build-asan -DKOVRA_WERROR=ON -DKOVRA_SANITIZE=ON -DKOVRA_BENCH=OFF \
-  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG"
+scripts/build.sh build-asan -DKOVRA_WERROR=ON -DKOVRA_SANITIZE=ON -DKOVRA_BENCH=OFF
 (cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   LSAN_OPTIONS=suppressions=$root/scripts/lsan.supp \
   ctest --output-on-failure -j"$jobs" -L 'core|gui|fuzz')
