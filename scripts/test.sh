@@ -47,7 +47,6 @@ ls build/gallery | sed 's/^/  /'
 step "unit and window tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 scripts/build.sh build-asan -DKOVRA_WERROR=ON -DKOVRA_SANITIZE=ON -DKOVRA_BENCH=OFF
 (cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  LSAN_OPTIONS=suppressions=$root/scripts/lsan.supp \
   ctest --output-on-failure -j"$jobs" -L 'core|gui|fuzz')
 
 step "fuzz targets, ${fuzz_seconds}s each"
