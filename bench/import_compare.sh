@@ -7,7 +7,9 @@
 #     at least 5 times faster).
 # The inputs are written afresh into a temporary folder that is removed at
 # the end: 100,000 rows of 6 fields, and 1,000,000 lines of 4 fields
-# (about 42 MB). Each command runs RUNS times (default 5); medians shown.
+# (about 42 MB). Each command runs RUNS times (default 5); medians shown. Each
+# import is timed twice: replacing the output of the run before, and into a
+# new file.
 #
 #   bench/import_compare.sh [path/to/import_tool_bench]
 set -eu
@@ -65,16 +67,20 @@ python3 - "$work" "$tool" "$runs" <<'PY'
 import os, statistics, subprocess, sys, time
 work, tool, runs = sys.argv[1], sys.argv[2], int(sys.argv[3])
 
-def median_seconds(cmd):
+def median_seconds(cmd, fresh_output=None):
     times = []
     for _ in range(runs):
+        # An import into a new file: the output of the run before is
+        # removed first, outside the timed part.
+        if fresh_output and os.path.exists(fresh_output):
+            os.remove(fresh_output)
         start = time.perf_counter()
         subprocess.run(cmd, check=True, stdout=subprocess.DEVNULL)
         times.append(time.perf_counter() - start)
     return statistics.median(times)
 
-def show(label, ours_cmd, theirs_label, theirs_cmd, target):
-    ours = median_seconds(ours_cmd)
+def show(label, ours_cmd, theirs_label, theirs_cmd, target, fresh_output=None):
+    ours = median_seconds(ours_cmd, fresh_output)
     theirs = median_seconds(theirs_cmd)
     ratio = theirs / ours
     print(f"{label}: ours {ours * 1000:.0f} ms, {theirs_label} {theirs * 1000:.0f} ms, "
@@ -86,5 +92,9 @@ print(f"inputs: {os.path.getsize(dbf)} bytes dBase, {os.path.getsize(txt)} bytes
 show("dBase 100,000 x 6 -> .LKK", [tool, dbf, f"{work}/dbf.lkk"], "dbfdump", ["dbfdump", dbf], 10)
 show("text 1,000,000 x 4 -> .LKK", [tool, txt, f"{work}/txt.lkk"], "python csv read",
      [sys.executable, f"{work}/read_csv.py", txt], 5)
+show("dBase 100,000 x 6 -> new .LKK", [tool, dbf, f"{work}/dbf.lkk"], "dbfdump", ["dbfdump", dbf],
+     10, f"{work}/dbf.lkk")
+show("text 1,000,000 x 4 -> new .LKK", [tool, txt, f"{work}/txt.lkk"], "python csv read",
+     [sys.executable, f"{work}/read_csv.py", txt], 5, f"{work}/txt.lkk")
 print(f"outputs: {os.path.getsize(work + '/dbf.lkk')} and {os.path.getsize(work + '/txt.lkk')} bytes")
 PY
