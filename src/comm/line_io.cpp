@@ -1,6 +1,7 @@
 #include "comm/line_io.h"
 
 #include "comm/serial_port.h"
+#include "comm/transfer_results.h"
 #include "comm/transfer_view.h"
 #include "platform/clock.h"
 
@@ -116,6 +117,25 @@ LineEvent send_cancel(SerialDevice& port, TransferView& view)
 {
     const std::uint8_t can[2] = {0x18, 0x18};
     return send_bytes(port, view, can, 2, Pace::clear_line);
+}
+
+int cancel_transfer(SerialDevice& port, TransferView& view, int result)
+{
+    if (send_cancel(port, view) == LineEvent::no_carrier)
+        return transfer_no_carrier;
+    return result;
+}
+
+int transfer_result_of(LineEvent e, SerialDevice& port, TransferView& view)
+{
+    switch (e) {
+    case LineEvent::cancel:
+        return cancel_transfer(port, view, transfer_user_abort);
+    case LineEvent::no_carrier:
+        return transfer_no_carrier;
+    default:
+        return transfer_error;
+    }
 }
 
 } // namespace kovra

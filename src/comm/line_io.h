@@ -69,6 +69,13 @@ LineEvent send_byte(SerialDevice& port, TransferView& view, std::uint8_t byte, P
 // Two CAN bytes after a clear-line wait: a standard peer needs two to stop.
 LineEvent send_cancel(SerialDevice& port, TransferView& view);
 
+// A transfer that ends early: the peer is told with send_cancel and result
+// is returned, or "No Carrier" when the carrier went meanwhile.
+int cancel_transfer(SerialDevice& port, TransferView& view, int result);
+// The result of a wait that ended without a byte: Cancel tells the peer and
+// is "User Abort"; a lost carrier is "No Carrier"; anything else an error.
+int transfer_result_of(LineEvent e, SerialDevice& port, TransferView& view);
+
 // The plain transfer's output queue limit.
 constexpr std::size_t stream_queue_limit = 1024;
 

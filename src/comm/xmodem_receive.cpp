@@ -63,21 +63,12 @@ private:
 
 int Receiver::cancel_with(int result)
 {
-    if (send_cancel(port_, view_) == LineEvent::no_carrier)
-        return transfer_no_carrier;
-    return result;
+    return cancel_transfer(port_, view_, result);
 }
 
 int Receiver::failed(LineEvent e)
 {
-    switch (e) {
-    case LineEvent::cancel:
-        return cancel_with(transfer_user_abort);
-    case LineEvent::no_carrier:
-        return transfer_no_carrier;
-    default:
-        return transfer_error;
-    }
+    return transfer_result_of(e, port_, view_);
 }
 
 Receiver::Handshake Receiver::handshake(int& attempts)

@@ -101,22 +101,12 @@ private:
 
 int Sender::failed(LineEvent e)
 {
-    switch (e) {
-    case LineEvent::cancel:
-        return cancel_with(transfer_user_abort);
-    case LineEvent::no_carrier:
-        return transfer_no_carrier;
-    default:
-        return transfer_error;
-    }
+    return transfer_result_of(e, port_, view_);
 }
 
 int Sender::cancel_with(int result)
 {
-    const LineEvent e = send_cancel(port_, view_);
-    if (e == LineEvent::no_carrier)
-        return transfer_no_carrier;
-    return result;
+    return cancel_transfer(port_, view_, result);
 }
 
 int Sender::await_answer(std::uint32_t limit_ms)
