@@ -5,18 +5,23 @@
 #     least 10 times faster);
 #   - Python's csv module merely reading the same text file (ours should be
 #     at least 5 times faster).
+# Ours is `kovra-tool convert IN OUT.LKK`, the import into a lookup file in
+# one step, and, for comparison, the lookup file editor's two steps (import
+# into the editor, then Save) as build/bench/import_tool_bench runs them.
 # The inputs are written afresh into a temporary folder that is removed at
 # the end: 100,000 rows of 6 fields, and 1,000,000 lines of 4 fields
 # (about 42 MB). Each command runs RUNS times (default 5); medians shown. Each
 # import is timed twice: replacing the output of the run before, and into a
 # new file.
 #
-#   bench/import_compare.sh [path/to/import_tool_bench]
+#   bench/import_compare.sh [build folder]
 set -eu
 
-tool=${1:-build/bench/import_tool_bench}
+build=${1:-build}
 runs=${RUNS:-5}
-[ -x "$tool" ] || { echo "no import program at $tool (build the bench targets)" >&2; exit 2; }
+for program in "$build/kovra-tool" "$build/bench/import_tool_bench"; do
+  [ -x "$program" ] || { echo "no program at $program (build with the bench targets)" >&2; exit 2; }
+done
 command -v dbfdump >/dev/null || { echo "dbfdump (shapelib) is not installed" >&2; exit 2; }
 command -v python3 >/dev/null || { echo "python3 is not installed" >&2; exit 2; }
 
@@ -63,9 +68,11 @@ with open(sys.argv[1], newline="") as f:
         pass
 PY
 
-python3 - "$work" "$tool" "$runs" <<'PY'
+python3 - "$work" "$build" "$runs" <<'PY'
 import os, statistics, subprocess, sys, time
-work, tool, runs = sys.argv[1], sys.argv[2], int(sys.argv[3])
+work, build, runs = sys.argv[1], sys.argv[2], int(sys.argv[3])
+tool = os.path.join(build, "kovra-tool")
+editor = os.path.join(build, "bench", "import_tool_bench")
 
 def median_seconds(cmd, fresh_output=None):
     times = []
@@ -79,22 +86,23 @@ def median_seconds(cmd, fresh_output=None):
         times.append(time.perf_counter() - start)
     return statistics.median(times)
 
-def show(label, ours_cmd, theirs_label, theirs_cmd, target, fresh_output=None):
-    ours = median_seconds(ours_cmd, fresh_output)
-    theirs = median_seconds(theirs_cmd)
-    ratio = theirs / ours
-    print(f"{label}: ours {ours * 1000:.0f} ms, {theirs_label} {theirs * 1000:.0f} ms, "
-          f"ratio {ratio:.1f}x (target {target}x) {'met' if ratio >= target else 'NOT met'}")
-
 dbf, txt = f"{work}/items.dbf", f"{work}/items.txt"
 print(f"inputs: {os.path.getsize(dbf)} bytes dBase, {os.path.getsize(txt)} bytes text; "
       f"medians of {runs} runs")
-show("dBase 100,000 x 6 -> .LKK", [tool, dbf, f"{work}/dbf.lkk"], "dbfdump", ["dbfdump", dbf], 10)
-show("text 1,000,000 x 4 -> .LKK", [tool, txt, f"{work}/txt.lkk"], "python csv read",
-     [sys.executable, f"{work}/read_csv.py", txt], 5)
-show("dBase 100,000 x 6 -> new .LKK", [tool, dbf, f"{work}/dbf.lkk"], "dbfdump", ["dbfdump", dbf],
-     10, f"{work}/dbf.lkk")
-show("text 1,000,000 x 4 -> new .LKK", [tool, txt, f"{work}/txt.lkk"], "python csv read",
-     [sys.executable, f"{work}/read_csv.py", txt], 5, f"{work}/txt.lkk")
+theirs = {
+    "dbf": ("dbfdump", median_seconds(["dbfdump", dbf]), 10),
+    "txt": ("python csv read", median_seconds([sys.executable, f"{work}/read_csv.py", txt]), 5),
+}
+for kind, label in (("dbf", "dBase 100,000 x 6"), ("txt", "text 1,000,000 x 4")):
+    their_label, their_time, target = theirs[kind]
+    src = dbf if kind == "dbf" else txt
+    for how, cmd, out in (("kovra-tool convert", [tool, "convert", src], f"{work}/{kind}.lkk"),
+                          ("editor import + save", [editor, src], f"{work}/{kind}_editor.lkk")):
+        for fresh in (False, True):
+            ours = median_seconds(cmd + [out], out if fresh else None)
+            ratio = their_time / ours
+            print(f"{label} -> {'new' if fresh else 'replaced'} .LKK, {how}: ours {ours * 1000:.0f} ms, "
+                  f"{their_label} {their_time * 1000:.0f} ms, ratio {ratio:.1f}x (target {target}x) "
+                  f"{'met' if ratio >= target else 'NOT met'}")
 print(f"outputs: {os.path.getsize(work + '/dbf.lkk')} and {os.path.getsize(work + '/txt.lkk')} bytes")
 PY

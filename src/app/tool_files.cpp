@@ -5,11 +5,30 @@
 #include "app/tool_registry.h"
 #include "platform/temp_file.h"
 
+#include <cstdio>
 #include <memory>
+#include <optional>
 
 namespace kovra::tool {
 
 namespace {
+
+// Whether the file's first byte that is not a blank or a line end is '{',
+// as a JSON document's is; nullopt when the file cannot be read.
+std::optional<bool> starts_like_json(const std::string& path)
+{
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f)
+        return std::nullopt;
+    int c = 0;
+    while ((c = std::getc(f)) == ' ' || c == '\n' || c == '\r' || c == '\t') {
+    }
+    const bool failed = std::ferror(f) != 0;
+    std::fclose(f);
+    if (failed)
+        return std::nullopt;
+    return c == '{';
+}
 
 const FileKind* kind_of_file(const std::string& path, int& status)
 {
@@ -117,12 +136,15 @@ int read_convert_input(const std::string& in,
                        const std::function<bool(const Json& json, std::string* why)>& from_json,
                        const std::function<bool(const std::string& path)>& read_file)
 {
-    const auto bytes = read_whole_file(in);
-    if (!bytes) {
+    // Only a file that may be JSON is read whole here: the readers read the
+    // others their own way.
+    const std::optional<bool> json_like = starts_like_json(in);
+    const auto bytes = json_like == true ? read_whole_file(in) : std::nullopt;
+    if (!json_like || (*json_like && !bytes)) {
         error("cannot read " + in);
         return exit_invalid;
     }
-    if (looks_like_json(*bytes)) {
+    if (bytes && looks_like_json(*bytes)) {
         std::string why;
         const auto json = json_parse(std::string(bytes->begin(), bytes->end()), &why);
         if (!json || !from_json(*json, &why)) {

@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 namespace kovra::tool {
 
@@ -100,15 +101,27 @@ void empty_store()
     initialize_memory();
 }
 
+// Where an import's records go during read_as_editor, for as long as it
+// reads.
+class SinkScope {
+public:
+    explicit SinkScope(ImportSink* sink) { record_import.sink = sink; }
+    ~SinkScope() { record_import.sink = nullptr; }
+    SinkScope(const SinkScope&) = delete;
+    SinkScope& operator=(const SinkScope&) = delete;
+};
+
 // Reads a file as the file editor of that kind opens it (the importer with
 // the options of the command line). The number of records, or the
-// reader's answer 0 / -1 after its own messages.
-int read_as_editor(const std::string& path, int file_type)
+// reader's answer 0 / -1 after its own messages. An import's records go to
+// sink when one is given, the records of any other file to the store.
+int read_as_editor(const std::string& path, int file_type, ImportSink* sink = nullptr)
 {
     empty_store();
     record_file.file_type = file_type;
     imported_fields.clear();
     const TranslateChoice preset = preset_translate_choice(import_options);
+    const SinkScope scope(sink);
     return read_edit_file(path, file_type,
                           [&preset](std::vector<FIELD_DESCRIPTOR>& table, IMPORT_SWITCHES& s) {
                               if (!preset(table, s))
@@ -316,26 +329,47 @@ bool records_from_json(const Json& json, int out_type, std::string* why)
     return true;
 }
 
-int write_records(const std::string& out, int out_type)
+// The note that records were cut to fit the file's form; the save goes on.
+bool note_cut(std::uint32_t cut)
+{
+    if (cut)
+        error("note: " + std::to_string(cut) + " records were cut to fit a line of 250 characters");
+    return true;
+}
+
+// The names the output keeps: the program name of the command line, and
+// the name read, else OUT's own. False after the message when a data file
+// has no program name.
+bool settle_names(const std::string& out, int out_type)
 {
     if (!program_name_option.empty())
         record_file.data_program_name = program_name_option;
     if (out_type == data_file_type && record_file.data_program_name.empty()) {
         error("Data File Missing Associated Program Name!");
-        return exit_invalid;
+        return false;
     }
     if (record_file.sys_file_name.empty())
         record_file.sys_file_name = cut_file_name(base_file_name(out));
-    if (out_type == lookup_file_type && !write_lookup_as_ascii)
-        return write_lookup_sys_file(out) == 1 ? exit_ok : exit_invalid;
+    return true;
+}
+
+int write_records(const std::string& out, int out_type)
+{
+    if (!settle_names(out, out_type))
+        return exit_invalid;
+    if (out_type == lookup_file_type && !write_lookup_as_ascii) {
+        if (save_lookup_sys_file(out, note_cut) == 1)
+            return exit_ok;
+        error("Error Saving Lookup File!");
+        return exit_invalid;
+    }
     std::string image;
     std::uint32_t cut = 0;
     if (!build_kovra_ascii_image(out_type, record_file.sys_file_name, image, &cut)) {
         error("System out of memory!");
         return exit_invalid;
     }
-    if (cut)
-        error("note: " + std::to_string(cut) + " records were cut to fit a line of 250 characters");
+    note_cut(cut);
     if (!write_file_atomically(out, image)) {
         error(out_type == lookup_file_type ? "Error Saving Lookup File!"
                                            : "Error Saving Data File!");
@@ -344,32 +378,58 @@ int write_records(const std::string& out, int out_type)
     return exit_ok;
 }
 
+// The first bytes of a file (fewer when it is shorter or cannot be read).
+std::vector<std::uint8_t> file_head(const std::string& path, std::size_t size)
+{
+    std::vector<std::uint8_t> head(size);
+    RecordInput in;
+    head.resize(in.open(path) ? in.read(head.data(), size) : 0);
+    return head;
+}
+
 int convert_records(const std::string& in, const std::string& out, int out_type)
 {
+    // A dBase or text file imported into a lookup system file goes straight
+    // into the file as it is read, rather than through the store: the
+    // same bytes, written while the rest is still being read.
+    std::optional<LookupSysFileSink> sink;
     const int read = read_convert_input(
         in,
         [out_type](const Json& json, std::string* why) {
             return records_from_json(json, out_type, why);
         },
-        [out_type](const std::string& path) {
-            const auto bytes = read_whole_file(path);
+        [out_type, &out, &sink](const std::string& path) {
+            const std::vector<std::uint8_t> head = file_head(path, 2);
             // A data file keeps its names when it becomes a data file again;
             // anything else is read as the editor of the output's kind reads it.
-            const int type = bytes && ascii_form_letter(*bytes) == 'D'   ? data_file_type
-                             : bytes && ascii_form_letter(*bytes) == 'L' ? lookup_file_type
-                                                                         : out_type;
-            const int n = read_as_editor(path, type);
+            const int type = ascii_form_letter(head) == 'D'   ? data_file_type
+                             : ascii_form_letter(head) == 'L' ? lookup_file_type
+                                                              : out_type;
+            if (type == lookup_file_type && out_type == lookup_file_type && !write_lookup_as_ascii)
+                sink.emplace(out);
+            const int n = read_as_editor(path, type, sink ? &*sink : nullptr);
             if (n == 0 && record_entry_count() == 0 && record_file.sys_file_name.empty() &&
-                !is_text(*bytes) && !is_dbase(path))
-                error(path + (type == lookup_file_type ? ": Invalid Lookup File!"
-                                                       : ": Invalid Data File!"));
+                !is_dbase(path)) {
+                const auto bytes = read_whole_file(path);
+                if (bytes && !is_text(*bytes))
+                    error(path + (type == lookup_file_type ? ": Invalid Lookup File!"
+                                                           : ": Invalid Data File!"));
+            }
             if (type != out_type)
                 record_file.file_type = out_type;
             return n >= 0;
         });
     if (read != exit_ok)
         return read;
-    return write_records(out, out_type);
+    if (!sink || sink->count() == 0)
+        return write_records(out, out_type);
+    if (!settle_names(out, out_type))
+        return exit_invalid;
+    if (sink->finish(record_file.sys_file_name, note_cut) != 1) {
+        error("Error Saving Lookup File!");
+        return exit_invalid;
+    }
+    return exit_ok;
 }
 
 } // namespace

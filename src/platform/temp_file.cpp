@@ -1,12 +1,15 @@
 #include "platform/temp_file.h"
 
 #include <cerrno>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
+#include <mutex>
 #include <sys/stat.h>
 #include <system_error>
+#include <thread>
 #include <unistd.h>
 
 namespace kovra {
@@ -117,6 +120,12 @@ bool write_all_at(int fd, const unsigned char* data, std::size_t size, std::uint
 // Past this much unflushed data the disk is asked to start writing it, so
 // that the flush at the end waits only for the last of a large file.
 constexpr std::uint64_t early_write_back = 2 * 1024 * 1024;
+// A file that grows past this size is also flushed by a thread of its own,
+// each time this much more has been written: a disk may hold written data
+// in its cache until it is flushed, and a flush costs in proportion to what
+// it holds, so flushing as the file grows leaves little for commit.
+constexpr std::uint64_t background_flush_start = 8 * 1024 * 1024;
+constexpr std::uint64_t background_flush_step = 4 * 1024 * 1024;
 
 bool write_atomically(const std::string& target, const unsigned char* data, std::size_t size)
 {
@@ -160,8 +169,58 @@ AtomicFileWriter::AtomicFileWriter(const std::string& link_or_target)
     }
 }
 
+struct AtomicFileWriter::Flusher {
+    std::mutex mutex;
+    std::condition_variable more;
+    std::uint64_t written = 0; // guarded by mutex
+    bool stop = false;         // guarded by mutex
+    std::thread thread;
+};
+
+void AtomicFileWriter::start_flushing()
+{
+    try {
+        flusher_ = std::make_unique<Flusher>();
+        Flusher* f = flusher_.get();
+        f->written = written_;
+        f->thread = std::thread([this, f] {
+            std::uint64_t synced = 0;
+            std::unique_lock<std::mutex> lock(f->mutex);
+            for (;;) {
+                f->more.wait(
+                    lock, [&] { return f->stop || f->written - synced >= background_flush_step; });
+                if (f->stop)
+                    return;
+                const std::uint64_t reached = f->written;
+                lock.unlock();
+                if (::fdatasync(fd_) != 0)
+                    failed_ = true;
+                synced = reached;
+                lock.lock();
+            }
+        });
+    } catch (...) {
+        // No thread: commit's flush does all of it, as for a small file.
+        flusher_.reset();
+    }
+}
+
+void AtomicFileWriter::stop_flushing()
+{
+    if (!flusher_)
+        return;
+    {
+        const std::lock_guard<std::mutex> lock(flusher_->mutex);
+        flusher_->stop = true;
+    }
+    flusher_->more.notify_one();
+    flusher_->thread.join();
+    flusher_.reset();
+}
+
 AtomicFileWriter::~AtomicFileWriter()
 {
+    stop_flushing();
     if (in_place_ && fd_ >= 0)
         ::close(fd_);
     // tmp_ closes and removes the temporary file unless commit kept it.
@@ -177,8 +236,17 @@ bool AtomicFileWriter::append(const void* data, std::size_t size)
         (void)::sync_file_range(fd_, static_cast<off_t>(flushed_),
                                 static_cast<off_t>(written_ - flushed_), SYNC_FILE_RANGE_WRITE);
         flushed_ = written_;
+        if (!flusher_ && written_ >= background_flush_start)
+            start_flushing();
+        if (flusher_) {
+            {
+                const std::lock_guard<std::mutex> lock(flusher_->mutex);
+                flusher_->written = written_;
+            }
+            flusher_->more.notify_one();
+        }
     }
-    return true;
+    return !failed_;
 }
 
 bool AtomicFileWriter::write_at(std::uint64_t offset, const void* data, std::size_t size)
@@ -192,6 +260,7 @@ bool AtomicFileWriter::write_at(std::uint64_t offset, const void* data, std::siz
 
 bool AtomicFileWriter::commit()
 {
+    stop_flushing();
     if (!is_open())
         return false;
     failed_ = true; // one commit only, whatever its outcome

@@ -2,7 +2,9 @@
 // Temporary files with unique, unguessable names and mode 0600, and the
 // save-through-a-temporary-file rule every writer follows.
 
+#include <atomic>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <sys/types.h>
@@ -66,21 +68,28 @@ public:
     AtomicFileWriter(const AtomicFileWriter&) = delete;
     AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
 
-    bool is_open() const { return fd_ >= 0 && !failed_; }
+    bool is_open() const { return fd_ >= 0 && !failed_.load(); }
     // Each false once any write has failed.
     bool append(const void* data, std::size_t size);
     bool write_at(std::uint64_t offset, const void* data, std::size_t size);
     bool commit();
 
 private:
+    void start_flushing();
+    void stop_flushing();
+
     std::string target_;
     std::optional<TempFile> tmp_;
     int fd_ = -1;
     bool in_place_ = false; // no temporary file could go beside the target
-    bool failed_ = false;
+    std::atomic<bool> failed_{false};
     mode_t mode_ = 0;
     std::uint64_t written_ = 0;
     std::uint64_t flushed_ = 0; // where the early write-back has reached
+    // A large file is flushed to disk in the background while it is being
+    // written, so that the flush at commit waits only for its last part.
+    struct Flusher;
+    std::unique_ptr<Flusher> flusher_;
 };
 
 // Reads a whole file; nullopt when it cannot be opened or read.

@@ -126,7 +126,7 @@ bool import_records(RecordInput& file, const std::vector<Chosen>& chosen,
 {
     while (const std::uint8_t* record = next_live_record(file, spare)) {
         for (const Chosen& f : chosen) {
-            if (!add_record_entry(field_text(record, f, switches)))
+            if (!import_sink().add(field_text(record, f, switches)))
                 return false;
             ++added;
         }
@@ -146,8 +146,7 @@ struct DbasePart {
     bool again = false;
     bool ended = false; // the end mark, or the file's end inside a record
     std::uint64_t stop = 0;
-    std::string texts; // the records, each with its zero, as stored
-    std::vector<std::uint16_t> sizes;
+    PartRecords records;
     std::vector<std::uint64_t> record_ends; // the position after each live record
 };
 
@@ -163,9 +162,14 @@ void read_part(const RecordInput& whole, DbasePart& part, const std::vector<Chos
                const IMPORT_SWITCHES& switches)
 {
     part.again = part.ended = false;
-    part.texts.clear();
-    part.sizes.clear();
+    part.records.clear();
     part.record_ends.clear();
+    try {
+        part.records.reserve_for(static_cast<std::size_t>(part.end - part.start));
+        part.record_ends.reserve(static_cast<std::size_t>(part.end - part.start) / 16 + 16);
+    } catch (const std::bad_alloc&) {
+        // The buffers grow as they must.
+    }
     const std::uint64_t rest_of_record = record_import.dbase_record_length - 1u;
     const std::size_t width = record_import.dbase_fields_width;
     try {
@@ -206,15 +210,16 @@ void read_part(const RecordInput& whole, DbasePart& part, const std::vector<Chos
                     part.again = true;
                     return;
                 }
-                part.texts.append(text);
-                part.texts.push_back('\0');
-                part.sizes.push_back(static_cast<std::uint16_t>(text.size() + 1));
+                part.records.texts.append(text);
+                part.records.texts.push_back('\0');
+                part.records.sizes.push_back(static_cast<std::uint16_t>(text.size() + 1));
             }
             part.record_ends.push_back(in.tell());
         }
         part.stop = in.tell();
         if (part.stop < part.end)
             part.ended = true; // read short: the file ends here
+        import_sink().prepare(part.records);
     } catch (const std::bad_alloc&) {
         part.again = true;
     }
@@ -253,13 +258,12 @@ bool import_in_parts(RecordInput& file, const std::vector<Chosen>& chosen,
             again_from = part.start;
             return false;
         }
-        const std::size_t n =
-            append_plain_records(part.texts.data(), part.sizes.data(), part.sizes.size());
+        const std::size_t n = import_sink().take(part.records);
         const std::size_t live = chosen.empty() ? part.record_ends.size() : n / chosen.size();
         for (std::size_t r = 0; r < live; ++r)
             pacer.update(part.record_ends[r]);
         added += static_cast<int>(n);
-        if (n < part.sizes.size()) {
+        if (n < part.records.sizes.size()) {
             out_of_memory = true;
             return false;
         }
@@ -268,7 +272,7 @@ bool import_in_parts(RecordInput& file, const std::vector<Chosen>& chosen,
     };
     const std::size_t parts =
         parallel_parts(static_cast<std::size_t>((file.size() - file.tell()) / per_part), 1);
-    if (!read_in_batches<DbasePart>(parts, next, read, join))
+    if (!read_in_order<DbasePart>(parts, next, read, join))
         return import_records(file, chosen, switches, pacer, spare, added);
     if (out_of_memory)
         return false;

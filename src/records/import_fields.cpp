@@ -2,6 +2,7 @@
 // splitting of a text line into fields and the cleaning of a field.
 
 #include "records/record_import.h"
+#include "records/record_store.h"
 
 #include <algorithm>
 #include <cstring>
@@ -26,6 +27,27 @@ void reset_record_import_state()
     record_import.ascii_record_buffer.fill(0);
     record_import.line_buffer.fill(0);
     record_import.import_part_size = RECORD_IMPORT_STATE{}.import_part_size;
+    record_import.sink = nullptr;
+}
+
+namespace {
+
+class StoreSink final : public ImportSink {
+public:
+    bool add(std::string_view text) override { return add_record_entry(text); }
+    void prepare(PartRecords&) const override {}
+    std::size_t take(PartRecords& part) override
+    {
+        return append_plain_records(part.texts.data(), part.sizes.data(), part.sizes.size());
+    }
+};
+
+} // namespace
+
+ImportSink& store_sink()
+{
+    static StoreSink sink;
+    return sink;
 }
 
 TranslateChoice preset_translate_choice(IMPORT_OPTIONS options)

@@ -1,17 +1,18 @@
 #pragma once
-// Reading a large import file in parts on several cores: two batches of
-// parts alternate, so that while the calling thread joins one batch to the
-// store, part by part in file order, the next batch is being read on the
-// other cores. Only the calling thread joins, so only it touches the store
-// and shows messages and progress.
+// Reading a large import file in parts on several cores: while the calling
+// thread joins the parts read so far to the store, one by one in file order,
+// a pool of threads reads the parts that follow. Only the calling thread
+// joins, so only it touches the store and shows messages and progress.
 
 #include "common/parallel.h"
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
-#include <memory>
+#include <mutex>
 #include <new>
+#include <thread>
 #include <vector>
 
 namespace kovra {
@@ -28,48 +29,108 @@ inline std::uint64_t import_part_size_for(std::uint64_t size, std::uint64_t most
 
 // next(part) cuts the next part of the file into part and returns false
 // when nothing is left; read(part) reads one part, on any thread, touching
-// nothing else; join(part) takes the parts in order on the calling thread
-// and returns false to stop. False when there was no memory to start
-// (nothing read or joined then).
+// nothing else; join(part) takes the parts in file order on the calling
+// thread and returns false to stop. A pool of up to workers threads reads
+// the parts, each taking the next one as it finishes the one before, and
+// at most twice as many parts as threads are cut and not yet joined, so
+// that the memory they hold stays bounded. next is called under a lock, one
+// call at a time. False when there was no memory to start (nothing read or
+// joined then).
 template <class Part, class Next, class Read, class Join>
-bool read_in_batches(std::size_t per_batch, Next next, Read read, Join join)
+bool read_in_order(std::size_t workers, Next next, Read read, Join join)
 {
-    struct Batch {
-        std::vector<Part> parts;
-        std::size_t used = 0;
-        std::unique_ptr<ParallelTasks> reading; // ends (joins) before parts go
+    if (workers == 0)
+        workers = 1;
+    const std::size_t slots = 2 * workers;
+    struct Pool {
+        std::mutex mutex;
+        std::condition_variable changed;
+        std::size_t cut = 0;    // parts cut so far
+        std::size_t joined = 0; // parts joined so far
+        bool more = true;       // next has not yet said that nothing is left
+        bool stop = false;      // the caller wants no more parts
+        std::vector<char> ready;
     };
-    Batch batches[2];
+    std::vector<Part> parts;
+    Pool pool;
+    std::vector<std::thread> threads;
     try {
-        batches[0].parts.resize(per_batch ? per_batch : 1);
-        batches[1].parts.resize(per_batch ? per_batch : 1);
+        parts.resize(slots);
+        pool.ready.assign(slots, 0);
+        threads.reserve(workers);
     } catch (const std::bad_alloc&) {
         return false;
     }
-    const auto start_reading = [&](Batch& b) {
-        b.used = 0;
-        while (b.used < b.parts.size() && next(b.parts[b.used]))
-            ++b.used;
-        try {
-            b.reading = std::make_unique<ParallelTasks>(
-                b.used, [&b, &read](std::size_t i) { read(b.parts[i]); });
-        } catch (const std::bad_alloc&) {
-            for (std::size_t i = 0; i < b.used; ++i) // read here and now instead
-                read(b.parts[i]);
+    // Cuts the next part if one is left and its slot is free: its number, or
+    // slots when there is none; waits while the slots are all taken.
+    const auto cut_next = [&](std::unique_lock<std::mutex>& lock) -> std::size_t {
+        pool.changed.wait(
+            lock, [&] { return pool.stop || !pool.more || pool.cut - pool.joined < slots; });
+        if (pool.stop || !pool.more)
+            return slots;
+        if (!next(parts[pool.cut % slots])) {
+            pool.more = false;
+            pool.changed.notify_all();
+            return slots;
+        }
+        return pool.cut++ % slots;
+    };
+    const auto work = [&] {
+        std::unique_lock<std::mutex> lock(pool.mutex);
+        for (;;) {
+            const std::size_t slot = cut_next(lock);
+            if (slot == slots)
+                return;
+            lock.unlock();
+            read(parts[slot]);
+            lock.lock();
+            pool.ready[slot] = 1;
+            pool.changed.notify_all();
         }
     };
-    start_reading(batches[0]);
-    for (std::size_t k = 0; batches[k % 2].used > 0; ++k) {
-        Batch& batch = batches[k % 2];
-        start_reading(batches[(k + 1) % 2]);
-        for (std::size_t i = 0; i < batch.used; ++i) {
-            if (batch.reading)
-                batch.reading->wait(i);
-            if (!join(batch.parts[i]))
-                return true;
+    for (std::size_t i = 0; i < workers; ++i) {
+        try {
+            threads.emplace_back(work);
+        } catch (...) {
+            break; // fewer threads, or none: see below
         }
-        batch.reading.reset();
     }
+    for (std::size_t k = 0;; ++k) {
+        const std::size_t slot = k % slots;
+        {
+            std::unique_lock<std::mutex> lock(pool.mutex);
+            if (threads.empty()) {
+                // No thread could be started: read each part here.
+                if (cut_next(lock) == slots)
+                    break;
+                lock.unlock();
+                read(parts[slot]);
+                lock.lock();
+                pool.ready[slot] = 1;
+            }
+            pool.changed.wait(lock,
+                              [&] { return pool.ready[slot] || (!pool.more && k >= pool.cut); });
+            if (!pool.ready[slot])
+                break;
+        }
+        const bool go_on = join(parts[slot]);
+        {
+            const std::lock_guard<std::mutex> lock(pool.mutex);
+            pool.ready[slot] = 0;
+            ++pool.joined;
+            pool.stop = !go_on;
+        }
+        pool.changed.notify_all();
+        if (!go_on)
+            break;
+    }
+    {
+        const std::lock_guard<std::mutex> lock(pool.mutex);
+        pool.stop = true;
+    }
+    pool.changed.notify_all();
+    for (std::thread& t : threads)
+        t.join();
     return true;
 }
 

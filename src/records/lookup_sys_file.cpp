@@ -106,6 +106,17 @@ void measure_part(const std::vector<const MEMCHUNK*>& chunks, ImagePart& part)
         });
 }
 
+// Writes one record as saved (text already cut) at out: its end.
+std::uint8_t* put_record(std::uint8_t* out, std::string_view text)
+{
+    out[0] = lookup_record_lead;
+    out[1] = lookup_record_checksum(text);
+    out[2] = static_cast<std::uint8_t>(text.size());
+    if (!text.empty())
+        std::memcpy(out + 3, text.data(), text.size());
+    return out + 3 + text.size();
+}
+
 // Writes the part's records at out and sums them, chunk by chunk while
 // their bytes are still in the cache.
 void build_part(const std::vector<const MEMCHUNK*>& chunks, ImagePart& part, std::uint8_t* out)
@@ -115,13 +126,7 @@ void build_part(const std::vector<const MEMCHUNK*>& chunks, ImagePart& part, std
     for (std::size_t i = part.first; i < part.last; ++i) {
         std::uint8_t* const from = out;
         for_each_record_text_in(chunks[i], scratch, [&](std::string_view text) {
-            text = saved_text(text);
-            out[0] = lookup_record_lead;
-            out[1] = lookup_record_checksum(text);
-            out[2] = static_cast<std::uint8_t>(text.size());
-            if (!text.empty())
-                std::memcpy(out + 3, text.data(), text.size());
-            out += 3 + text.size();
+            out = put_record(out, saved_text(text));
         });
         crc = crc_16_run(crc, from, static_cast<std::size_t>(out - from));
     }
@@ -164,13 +169,15 @@ bool plan_image(ImagePlan& plan)
     return true;
 }
 
-// The 22-byte header of the planned image, its checksum slot still zero.
-void write_header(const ImagePlan& plan, std::uint8_t* header)
+// The 22-byte header of an image of size bytes holding count records, its
+// checksum slot still zero.
+void write_header(std::uint64_t size, std::uint64_t count, const std::string& sys_file_name,
+                  std::uint8_t* header)
 {
-    const std::string name = cut_file_name(record_file.sys_file_name);
+    const std::string name = cut_file_name(sys_file_name);
     for (int i = 0; i < 4; ++i) {
-        header[i] = static_cast<std::uint8_t>(plan.size >> (24 - 8 * i));
-        header[16 + i] = static_cast<std::uint8_t>(plan.count >> (24 - 8 * i));
+        header[i] = static_cast<std::uint8_t>(size >> (24 - 8 * i));
+        header[16 + i] = static_cast<std::uint8_t>(count >> (24 - 8 * i));
     }
     header[4] = lookup_kind_letter;
     // The name zero-padded to 9 bytes, then the reserved field (zero).
@@ -179,14 +186,30 @@ void write_header(const ImagePlan& plan, std::uint8_t* header)
     header[20] = header[21] = 0;
 }
 
-// The file's checksum: bytes 0-3 and 5-19 of the header, then every part.
+void write_header(const ImagePlan& plan, std::uint8_t* header)
+{
+    write_header(plan.size, plan.count, record_file.sys_file_name, header);
+}
+
+// The sum of the header's bytes 0-3 and 5-19.
+std::uint16_t header_checksum(const std::uint8_t* header)
+{
+    return crc_16_run(crc_16_run(0, header, 4), header + 5, 15);
+}
+
+// The file's checksum: the header's bytes, then every part.
 std::uint16_t image_checksum(const ImagePlan& plan, const std::uint8_t* header)
 {
-    std::uint16_t crc = crc_16_run(0, header, 4);
-    crc = crc_16_run(crc, header + 5, 15);
+    std::uint16_t crc = header_checksum(header);
     for (const ImagePart& part : plan.parts)
         crc = crc_16_combine(crc, part.crc, part.size);
     return crc;
+}
+
+void put_checksum(std::uint8_t* header, std::uint16_t crc)
+{
+    header[20] = static_cast<std::uint8_t>(crc >> 8);
+    header[21] = static_cast<std::uint8_t>(crc);
 }
 
 } // namespace
@@ -209,9 +232,7 @@ bool build_lookup_sys_image(std::vector<std::uint8_t>& image, std::uint32_t* cut
         build_part(plan.chunks, plan.parts[i], base + plan.parts[i].offset);
     });
     write_header(plan, base);
-    const std::uint16_t crc = image_checksum(plan, base);
-    image[20] = static_cast<std::uint8_t>(crc >> 8);
-    image[21] = static_cast<std::uint8_t>(crc);
+    put_checksum(base, image_checksum(plan, base));
     if (cut)
         *cut = plan.cut;
     return true;
@@ -256,16 +277,94 @@ int save_lookup_sys_file(const std::string& file_name,
             pieces[i].bytes.reset();
         }
     }
-    const std::uint16_t crc = image_checksum(plan, header);
-    const std::uint8_t slot[2] = {static_cast<std::uint8_t>(crc >> 8),
-                                  static_cast<std::uint8_t>(crc)};
-    written = written && out.write_at(20, slot, sizeof slot);
+    put_checksum(header, image_checksum(plan, header));
+    written = written && out.write_at(20, header + 20, 2);
     return written && out.commit() ? 1 : -1;
 }
 
 int write_lookup_sys_file(const std::string& file_name)
 {
     return save_lookup_sys_file(file_name, nullptr);
+}
+
+// Records added one by one are gathered up to this many bytes before they
+// are written.
+constexpr std::size_t pending_write_size = 1024 * 1024;
+
+LookupSysFileSink::LookupSysFileSink(const std::string& file_name) : out_(file_name)
+{
+    // The header goes first as zeros, and is filled in by finish.
+    const std::uint8_t header[lookup_header_size] = {};
+    out_.append(header, sizeof header);
+}
+
+bool LookupSysFileSink::add(std::string_view text)
+{
+    const std::string_view saved = saved_text(text);
+    try {
+        const std::size_t at = pending_.size();
+        pending_.resize(at + 3 + saved.size());
+        put_record(pending_.data() + at, saved);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    cut_ += text.size() > saved_record_max_length;
+    ++count_;
+    if (pending_.size() >= pending_write_size)
+        write_pending();
+    return true;
+}
+
+void LookupSysFileSink::prepare(PartRecords& part) const
+{
+    // Each text with its zero becomes lead, checksum, length and text: two
+    // bytes more, or fewer when it is cut.
+    part.saved.resize(part.texts.size() + 2 * part.sizes.size());
+    std::uint8_t* out = part.saved.data();
+    const char* text = part.texts.data();
+    std::uint32_t cut = 0;
+    for (const std::uint16_t size : part.sizes) {
+        const std::string_view whole(text, size - 1u);
+        cut += whole.size() > saved_record_max_length;
+        out = put_record(out, saved_text(whole));
+        text += size;
+    }
+    part.saved.resize(static_cast<std::size_t>(out - part.saved.data()));
+    part.saved_crc = crc_16_run(0, part.saved.data(), part.saved.size());
+    part.saved_cut = cut;
+}
+
+std::size_t LookupSysFileSink::take(PartRecords& part)
+{
+    write_pending();
+    crc_ = crc_16_combine(crc_, part.saved_crc, part.saved.size());
+    size_ += part.saved.size();
+    out_.append(part.saved.data(), part.saved.size());
+    count_ += part.sizes.size();
+    cut_ += part.saved_cut;
+    return part.sizes.size();
+}
+
+void LookupSysFileSink::write_pending()
+{
+    if (pending_.empty())
+        return;
+    crc_ = crc_16_run(crc_, pending_.data(), pending_.size());
+    size_ += pending_.size();
+    out_.append(pending_.data(), pending_.size());
+    pending_.clear();
+}
+
+int LookupSysFileSink::finish(const std::string& sys_file_name,
+                              const std::function<bool(std::uint32_t cut)>& agree_to_cut)
+{
+    write_pending();
+    if (agree_to_cut && !agree_to_cut(cut_))
+        return 0;
+    std::uint8_t header[lookup_header_size];
+    write_header(lookup_header_size + size_, count_, sys_file_name, header);
+    put_checksum(header, crc_16_combine(header_checksum(header), crc_, size_));
+    return out_.write_at(0, header, sizeof header) && out_.commit() ? 1 : -1;
 }
 
 } // namespace kovra

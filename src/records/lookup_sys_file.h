@@ -9,6 +9,9 @@
 //   offset 5  name      9      offset 22 records
 //   offset 14 reserved  2
 
+#include "platform/temp_file.h"
+#include "records/record_import.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -51,5 +54,44 @@ int save_lookup_sys_file(const std::string& file_name,
 // without asking about records it cuts (write_edit_file asks): 1 when
 // written, -1 when the write fell short (the old file stays).
 int write_lookup_sys_file(const std::string& file_name);
+
+// An import saved straight into a lookup system file while it runs, rather
+// than held in the store first: kovra-tool's convert of a dBase or text file
+// into a .LKK. The file is the one that importing into the store and then
+// saving it gives, byte for byte; large imports are turned into the file's
+// bytes part by part on the reading threads and written as they come.
+//
+//   LookupSysFileSink sink(path);
+//   record_import.sink = &sink;
+//   read_dbase_file(in, choose);          // or read_text_ascii_file
+//   record_import.sink = nullptr;
+//   int saved = sink.finish(name, agree_to_cut);
+class LookupSysFileSink final : public ImportSink {
+public:
+    explicit LookupSysFileSink(const std::string& file_name);
+
+    bool add(std::string_view text) override;
+    void prepare(PartRecords& part) const override;
+    std::size_t take(PartRecords& part) override;
+
+    // The records taken so far.
+    std::uint64_t count() const { return count_; }
+    // Fills in the header with sys_file_name and replaces the file. When
+    // records were cut to 250 bytes and agree_to_cut (if given) answers
+    // false, the file stays as it was and the result is 0; else 1 when
+    // saved, -1 when a write fell short (the old file stays).
+    int finish(const std::string& sys_file_name,
+               const std::function<bool(std::uint32_t cut)>& agree_to_cut);
+
+private:
+    void write_pending();
+
+    AtomicFileWriter out_;
+    std::vector<std::uint8_t> pending_; // records added one by one, not yet written
+    std::uint16_t crc_ = 0;             // of the records' bytes written, from 0
+    std::uint64_t size_ = 0;            // the records' bytes written
+    std::uint64_t count_ = 0;
+    std::uint32_t cut_ = 0;
+};
 
 } // namespace kovra

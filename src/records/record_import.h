@@ -59,6 +59,55 @@ struct IMPORT_OPTIONS {
 };
 TranslateChoice preset_translate_choice(IMPORT_OPTIONS options);
 
+// The records that one part of a large import file gives, read on a
+// reading thread before they join the list in file order: each text with
+// its zero, back to back, and each one's size with the zero. A sink may turn
+// them into its own form on the reading thread (saved, with the sum and cut
+// count of that form).
+struct PartRecords {
+    std::string texts;
+    std::vector<std::uint16_t> sizes;
+    std::vector<std::uint8_t> saved;
+    std::uint16_t saved_crc = 0;
+    std::uint32_t saved_cut = 0;
+    // Room for what about in_bytes of input give, so that reading on many
+    // threads at once does not keep growing (and so moving and freeing)
+    // the buffers.
+    void reserve_for(std::size_t in_bytes)
+    {
+        texts.reserve(in_bytes + in_bytes / 4 + 64);
+        sizes.reserve(in_bytes / 8 + 16);
+    }
+    void clear()
+    {
+        texts.clear();
+        sizes.clear();
+        saved.clear();
+        saved_crc = 0;
+        saved_cut = 0;
+    }
+};
+
+// Where an import's records go: the record list store (store_sink()),
+// unless RECORD_IMPORT_STATE::sink names another, such as a lookup system
+// file written while the import runs (lookup_sys_file.h).
+class ImportSink {
+public:
+    virtual ~ImportSink() = default;
+    // One record, on the calling thread. False when it cannot be kept (no
+    // memory): the import stops with the out-of-memory message.
+    virtual bool add(std::string_view text) = 0;
+    // On a reading thread, once a part is read; touches nothing but part.
+    // May throw std::bad_alloc: the part is then read again record by record.
+    virtual void prepare(PartRecords& part) const = 0;
+    // On the calling thread, the parts in file order: how many of the part's
+    // records were kept (fewer only when memory ran out).
+    virtual std::size_t take(PartRecords& part) = 0;
+};
+
+// The record list store as a sink.
+ImportSink& store_sink();
+
 struct RECORD_IMPORT_STATE {
     std::uint16_t field_count = 0;
     std::uint16_t dbase_record_length = 0;
@@ -78,11 +127,19 @@ struct RECORD_IMPORT_STATE {
     // messages are those of reading it record by record); 0 reads every
     // file record by record.
     std::uint64_t import_part_size = 1024 * 1024;
+    // Where the records go; null: the store.
+    ImportSink* sink = nullptr;
 };
 
 extern RECORD_IMPORT_STATE record_import;
 
 void reset_record_import_state();
+
+// The sink of the import under way.
+inline ImportSink& import_sink()
+{
+    return record_import.sink ? *record_import.sink : store_sink();
+}
 
 // ------------------------------------------------------------ dBase
 

@@ -98,7 +98,7 @@ LinesResult import_lines(RecordInput& file, const std::vector<std::size_t>& chos
         }
         result.content = true;
         for (const std::size_t i : chosen) {
-            if (!add_record_entry(chosen_field(S.ascii_fields, i, switches))) {
+            if (!import_sink().add(chosen_field(S.ascii_fields, i, switches))) {
                 result.end = LinesEnd::out_of_memory;
                 return result;
             }
@@ -114,8 +114,7 @@ struct TextPart {
     bool failed = false; // no memory for its records: read it again in line
     LinesResult result;
     std::uint64_t stop = 0; // where its reading stopped
-    std::string texts;      // the records, each with its zero, as stored
-    std::vector<std::uint16_t> sizes;
+    PartRecords records;
     std::vector<std::uint64_t> line_ends; // the position after each line with records
 };
 
@@ -124,9 +123,14 @@ void read_part(const RecordInput& whole, TextPart& part, const std::vector<std::
 {
     part.failed = false;
     part.result = LinesResult{};
-    part.texts.clear();
-    part.sizes.clear();
+    part.records.clear();
     part.line_ends.clear();
+    try {
+        part.records.reserve_for(static_cast<std::size_t>(part.end - part.start));
+        part.line_ends.reserve(static_cast<std::size_t>(part.end - part.start) / 16 + 16);
+    } catch (const std::bad_alloc&) {
+        // The buffers grow as they must.
+    }
     try {
         RecordInput in;
         in.open_part(whole, part.start, part.end);
@@ -148,17 +152,17 @@ void read_part(const RecordInput& whole, TextPart& part, const std::vector<std::
             part.result.content = true;
             for (const std::size_t i : chosen) {
                 const std::string_view text = chosen_field(fields, i, switches);
-                part.texts.append(text);
-                part.texts.push_back('\0');
-                part.sizes.push_back(static_cast<std::uint16_t>(text.size() + 1));
+                part.records.texts.append(text);
+                part.records.texts.push_back('\0');
+                part.records.sizes.push_back(static_cast<std::uint16_t>(text.size() + 1));
             }
             part.line_ends.push_back(in.tell());
         }
         part.stop = in.tell();
+        import_sink().prepare(part.records);
     } catch (const std::bad_alloc&) {
         part.failed = true;
-        part.texts = std::string();
-        part.sizes = std::vector<std::uint16_t>();
+        part.records = PartRecords();
         part.line_ends = std::vector<std::uint64_t>();
     }
 }
@@ -223,13 +227,12 @@ std::optional<int> import_in_parts(RecordInput& file, const std::vector<std::siz
             r = import_lines(in, chosen, switches, pacer, added);
             stop = in.tell();
         } else {
-            const std::size_t n =
-                append_plain_records(part.texts.data(), part.sizes.data(), part.sizes.size());
+            const std::size_t n = import_sink().take(part.records);
             const std::size_t lines = chosen.empty() ? part.line_ends.size() : n / chosen.size();
             for (std::size_t l = 0; l < lines; ++l)
                 pacer.update(part.line_ends[l]);
             added += static_cast<int>(n);
-            if (n < part.sizes.size())
+            if (n < part.records.sizes.size())
                 r.end = LinesEnd::out_of_memory;
         }
         if (r.end == LinesEnd::out_of_memory) {
@@ -243,7 +246,7 @@ std::optional<int> import_in_parts(RecordInput& file, const std::vector<std::siz
         too_long = r.end == LinesEnd::too_long;
         return !too_long && stop == part.end;
     };
-    if (!read_in_batches<TextPart>(
+    if (!read_in_order<TextPart>(
             parallel_parts(static_cast<std::size_t>(file.size() / part_size), 1), next, read, join))
         return std::nullopt;
 

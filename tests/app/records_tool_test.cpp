@@ -2,6 +2,7 @@
 // importer reads: the dumps, their options, and convert back to the bytes.
 
 #include "common/json.h"
+#include "platform/temp_file.h"
 #include "tool_test_support.h"
 
 #include <cstdlib>
@@ -137,6 +138,35 @@ TEST_F(RecordsTool, DbaseImportThroughShapelibsTable)
     ASSERT_EQ(tool("convert " + q("items.dbf") + " " + q("ITEMS.LKK") + " --fields 1,2").status, 0);
     const Json l = dump(q("ITEMS.LKK"));
     EXPECT_EQ(l.at("records"), Json::array({"A001", "Blue widget", "B002", "Red gadget"}));
+}
+
+TEST_F(RecordsTool, ImportIntoALookupFileIsTheFileTheStoreWouldSave)
+{
+    // Large enough to be read in parts on several cores, with a record that
+    // is cut to 250 bytes on the way.
+    std::string text = "code,name,price\r\n";
+    for (int i = 0; i < 40000; ++i)
+        text += "P" + std::to_string(i) + ",\"Bolt, hex " + std::to_string(i % 97) + "\"," +
+                std::to_string(i % 1000) + ".5\r\n";
+    text += "LONG," + std::string(300, 'x') + ",1\r\n";
+    dir.write("items.txt", text);
+    ASSERT_TRUE(make_directories(dir.file("a")) && make_directories(dir.file("b")));
+    const std::pair<std::string, bool> cases[] = {{"", true},
+                                                  {" --fields 1,3 --strip-zeroes", false}};
+    for (const auto& [options, cuts] : cases) {
+        SCOPED_TRACE(options);
+        const auto straight = tool("convert " + q("items.txt") + " " + q("a/ITEMS.LKK") + options);
+        ASSERT_EQ(straight.status, 0) << straight.err;
+        EXPECT_EQ(straight.err.find("note: 1 records were cut") != std::string::npos, cuts)
+            << straight.err;
+        // The same records through a dump, which the store saves.
+        const auto d = tool("dump " + q("items.txt") + options);
+        ASSERT_EQ(d.status, 0);
+        dir.write("items.json", d.out);
+        ASSERT_EQ(tool("convert " + q("items.json") + " " + q("b/ITEMS.LKK")).status, 0);
+        EXPECT_EQ(dir.read("a/ITEMS.LKK"), dir.read("b/ITEMS.LKK"));
+        EXPECT_EQ(dir.read("a/ITEMS.LKK").substr(4, 6), std::string("RITEMS"));
+    }
 }
 
 } // namespace

@@ -53,13 +53,17 @@ TEST(AtomicWrite, PiecesAndAPatchCommitOnlyWhole)
 {
     test::TempDir dir;
     dir.write("f.bin", "old");
+    // Large enough to ask for early write-back and to be flushed in the
+    // background on the way, written in pieces that each differ.
+    std::string big;
+    for (char c = 'a'; c < 'a' + 20; ++c)
+        big += std::string(1024 * 1024, c);
     {
-        // Large enough to ask for early write-back on the way.
-        const std::string big(9 * 1024 * 1024, 'b');
         AtomicFileWriter out(dir.file("f.bin"));
         ASSERT_TRUE(out.is_open());
         EXPECT_TRUE(out.append("head", 4));
-        EXPECT_TRUE(out.append(big.data(), big.size()));
+        for (std::size_t at = 0; at < big.size(); at += 1024 * 1024)
+            EXPECT_TRUE(out.append(big.data() + at, 1024 * 1024));
         EXPECT_TRUE(out.append("tail", 4));
         EXPECT_TRUE(out.write_at(0, "HE", 2));
         EXPECT_EQ(dir.read("f.bin"), "old"); // nothing replaced before the commit
@@ -67,12 +71,13 @@ TEST(AtomicWrite, PiecesAndAPatchCommitOnlyWhole)
         EXPECT_FALSE(out.commit()); // once only
         EXPECT_EQ(dir.read("f.bin"), "HEad" + big + "tail");
     }
-    {
-        // Dropped without a commit: the old file stays, no temporary left.
+    for (const std::size_t size : {std::size_t{3}, big.size()}) {
+        // Dropped without a commit, small or while being flushed in the
+        // background: the old file stays, no temporary left.
         AtomicFileWriter out(dir.file("f.bin"));
-        EXPECT_TRUE(out.append("new", 3));
+        EXPECT_TRUE(out.append(big.data(), size));
     }
-    EXPECT_EQ(dir.read("f.bin").size(), 9u * 1024 * 1024 + 8);
+    EXPECT_EQ(dir.read("f.bin"), "HEad" + big + "tail");
     int entries = 0;
     for (const auto& e : std::filesystem::directory_iterator(dir.path()))
         entries += e.is_regular_file();
