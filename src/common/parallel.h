@@ -5,14 +5,19 @@
 //   std::vector<Part> parts(parallel_parts(chunks, 16));
 //   run_in_parallel(parts.size(), [&](std::size_t i) { work_on(parts[i]); });
 
+#include <condition_variable>
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <mutex>
+#include <new>
+#include <thread>
+#include <vector>
 
 namespace kovra {
 
 // How many parts a job of units pieces is worth splitting into: one per
-// core (at most 8), but none smaller than min_units_per_part, so small jobs
+// core (at most 16), but none smaller than min_units_per_part, so small jobs
 // stay on the calling thread. At least 1.
 std::size_t parallel_parts(std::size_t units, std::size_t min_units_per_part);
 
@@ -42,5 +47,113 @@ private:
     struct Shared;
     std::unique_ptr<Shared> shared_;
 };
+
+// A long job in parts that must be finished in order (a file read or
+// written part by part): next(part) cuts the next part and returns false
+// when nothing is left; read(part) does one part's work, on any thread,
+// touching nothing else; join(part) takes the parts in order on the calling
+// thread and returns false to stop. A pool of up to workers threads reads
+// the parts, each taking the next one as it finishes the one before, and
+// at most twice as many parts as threads are cut and not yet joined, so
+// that the memory they hold stays bounded. next is called under a lock, one
+// call at a time. False when there was no memory to start (nothing read or
+// joined then).
+template <class Part, class Next, class Read, class Join>
+bool run_in_order(std::size_t workers, Next next, Read read, Join join)
+{
+    if (workers == 0)
+        workers = 1;
+    const std::size_t slots = 2 * workers;
+    struct Pool {
+        std::mutex mutex;
+        std::condition_variable changed;
+        std::size_t cut = 0;    // parts cut so far
+        std::size_t joined = 0; // parts joined so far
+        bool more = true;       // next has not yet said that nothing is left
+        bool stop = false;      // the caller wants no more parts
+        std::vector<char> ready;
+    };
+    std::vector<Part> parts;
+    Pool pool;
+    std::vector<std::thread> threads;
+    try {
+        parts.resize(slots);
+        pool.ready.assign(slots, 0);
+        threads.reserve(workers);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    // Cuts the next part if one is left and its slot is free: its number, or
+    // slots when there is none; waits while the slots are all taken.
+    const auto cut_next = [&](std::unique_lock<std::mutex>& lock) -> std::size_t {
+        pool.changed.wait(
+            lock, [&] { return pool.stop || !pool.more || pool.cut - pool.joined < slots; });
+        if (pool.stop || !pool.more)
+            return slots;
+        if (!next(parts[pool.cut % slots])) {
+            pool.more = false;
+            pool.changed.notify_all();
+            return slots;
+        }
+        return pool.cut++ % slots;
+    };
+    const auto work = [&] {
+        std::unique_lock<std::mutex> lock(pool.mutex);
+        for (;;) {
+            const std::size_t slot = cut_next(lock);
+            if (slot == slots)
+                return;
+            lock.unlock();
+            read(parts[slot]);
+            lock.lock();
+            pool.ready[slot] = 1;
+            pool.changed.notify_all();
+        }
+    };
+    for (std::size_t i = 0; i < workers; ++i) {
+        try {
+            threads.emplace_back(work);
+        } catch (...) {
+            break; // fewer threads, or none: see below
+        }
+    }
+    for (std::size_t k = 0;; ++k) {
+        const std::size_t slot = k % slots;
+        {
+            std::unique_lock<std::mutex> lock(pool.mutex);
+            if (threads.empty()) {
+                // No thread could be started: read each part here.
+                if (cut_next(lock) == slots)
+                    break;
+                lock.unlock();
+                read(parts[slot]);
+                lock.lock();
+                pool.ready[slot] = 1;
+            }
+            pool.changed.wait(lock,
+                              [&] { return pool.ready[slot] || (!pool.more && k >= pool.cut); });
+            if (!pool.ready[slot])
+                break;
+        }
+        const bool go_on = join(parts[slot]);
+        {
+            const std::lock_guard<std::mutex> lock(pool.mutex);
+            pool.ready[slot] = 0;
+            ++pool.joined;
+            pool.stop = !go_on;
+        }
+        pool.changed.notify_all();
+        if (!go_on)
+            break;
+    }
+    {
+        const std::lock_guard<std::mutex> lock(pool.mutex);
+        pool.stop = true;
+    }
+    pool.changed.notify_all();
+    for (std::thread& t : threads)
+        t.join();
+    return true;
+}
 
 } // namespace kovra

@@ -272,7 +272,7 @@ bool import_in_parts(RecordInput& file, const std::vector<Chosen>& chosen,
     };
     const std::size_t parts =
         parallel_parts(static_cast<std::size_t>((file.size() - file.tell()) / per_part), 1);
-    if (!read_in_order<DbasePart>(parts, next, read, join))
+    if (!run_in_order<DbasePart>(parts, next, read, join))
         return import_records(file, chosen, switches, pacer, spare, added);
     if (out_of_memory)
         return false;

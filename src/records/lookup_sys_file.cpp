@@ -117,20 +117,39 @@ std::uint8_t* put_record(std::uint8_t* out, std::string_view text)
     return out + 3 + text.size();
 }
 
-// Writes the part's records at out and sums them, chunk by chunk while
-// their bytes are still in the cache.
+// Writes the part's records at out, sizes, counts and sums them, chunk by
+// chunk while their bytes are still in the cache.
 void build_part(const std::vector<const MEMCHUNK*>& chunks, ImagePart& part, std::uint8_t* out)
 {
     std::string scratch;
     std::uint16_t crc = 0;
+    std::uint8_t* const start = out;
+    std::uint32_t count = 0;
+    std::uint32_t cut = 0;
     for (std::size_t i = part.first; i < part.last; ++i) {
         std::uint8_t* const from = out;
         for_each_record_text_in(chunks[i], scratch, [&](std::string_view text) {
+            cut += text.size() > saved_record_max_length;
             out = put_record(out, saved_text(text));
         });
+        count += chunks[i]->record_count;
         crc = crc_16_run(crc, from, static_cast<std::size_t>(out - from));
     }
     part.crc = crc;
+    part.size = static_cast<std::size_t>(out - start);
+    part.count = count;
+    part.cut = cut;
+}
+
+// The most bytes the chunks' records take when saved: each stored record
+// (its zero included) gains at most the two bytes of lead and checksum.
+std::size_t saved_size_bound(const std::vector<const MEMCHUNK*>& chunks, std::size_t first,
+                             std::size_t last)
+{
+    std::size_t bound = 0;
+    for (std::size_t i = first; i < last; ++i)
+        bound += chunks[i]->mark_offset + 2u * chunks[i]->record_count;
+    return bound;
 }
 
 // The store's chunks cut into parts, each sized as saved.
@@ -241,45 +260,73 @@ bool build_lookup_sys_image(std::vector<std::uint8_t>& image, std::uint32_t* cut
 int save_lookup_sys_file(const std::string& file_name,
                          const std::function<bool(std::uint32_t cut)>& agree_to_cut)
 {
-    ImagePlan plan;
-    if (!plan_image(plan))
-        return -1;
-    if (agree_to_cut && !agree_to_cut(plan.cut))
-        return 0;
-    AtomicFileWriter out(file_name);
-    if (!out.is_open())
-        return -1;
-    std::uint8_t header[lookup_header_size];
-    write_header(plan, header);
-    bool written = out.append(header, sizeof header);
-    // Each part is made in a buffer of its own while the ones before it go
-    // to the file; a part that finds no memory fails the save.
-    struct Piece {
-        std::unique_ptr<std::uint8_t[]> bytes;
-    };
-    std::vector<Piece> pieces;
+    std::vector<const MEMCHUNK*> chunks;
     try {
-        pieces.resize(plan.parts.size());
+        for (const MEMCHUNK* c = record_store.first_memchunk_handle; c; c = c->nhandle)
+            chunks.push_back(c);
     } catch (const std::bad_alloc&) {
         return -1;
     }
-    {
-        ParallelTasks tasks(plan.parts.size(), [&](std::size_t i) {
-            ImagePart& part = plan.parts[i];
-            pieces[i].bytes.reset(new (std::nothrow) std::uint8_t[part.size ? part.size : 1]);
-            if (pieces[i].bytes)
-                build_part(plan.chunks, part, pieces[i].bytes.get());
-        });
-        for (std::size_t i = 0; i < plan.parts.size(); ++i) {
-            tasks.wait(i);
-            written =
-                written && pieces[i].bytes && out.append(pieces[i].bytes.get(), plan.parts[i].size);
-            pieces[i].bytes.reset();
+    AtomicFileWriter out(file_name);
+    if (!out.is_open())
+        return -1;
+    // The header goes first as zeros and is filled in once every record is
+    // written. The records are made in runs of chunks on several cores and
+    // written in order as each run is ready.
+    std::uint8_t header[lookup_header_size] = {};
+    bool written = out.append(header, sizeof header);
+    struct Piece {
+        ImagePart part;
+        std::vector<std::uint8_t> bytes;
+        bool no_memory = false;
+    };
+    constexpr std::size_t chunks_per_piece = 32;
+    std::size_t next_chunk = 0;
+    const auto next = [&](Piece& piece) {
+        if (next_chunk >= chunks.size())
+            return false;
+        piece.part = ImagePart{};
+        piece.part.first = next_chunk;
+        piece.part.last = std::min(chunks.size(), next_chunk + chunks_per_piece);
+        next_chunk = piece.part.last;
+        return true;
+    };
+    const auto make = [&](Piece& piece) {
+        piece.no_memory = false;
+        try {
+            piece.bytes.resize(saved_size_bound(chunks, piece.part.first, piece.part.last));
+        } catch (const std::bad_alloc&) {
+            piece.no_memory = true;
+            return;
         }
-    }
-    put_checksum(header, image_checksum(plan, header));
-    written = written && out.write_at(20, header + 20, 2);
-    return written && out.commit() ? 1 : -1;
+        build_part(chunks, piece.part, piece.bytes.data());
+    };
+    std::uint16_t crc = 0;
+    std::uint64_t size = 0;
+    std::uint64_t count = 0;
+    std::uint32_t cut = 0;
+    bool no_memory = false;
+    const auto join = [&](Piece& piece) {
+        if (piece.no_memory) {
+            no_memory = true;
+            return false;
+        }
+        crc = crc_16_combine(crc, piece.part.crc, piece.part.size);
+        size += piece.part.size;
+        count += piece.part.count;
+        cut += piece.part.cut;
+        written = written && out.append(piece.bytes.data(), piece.part.size);
+        return written;
+    };
+    if (!run_in_order<Piece>(parallel_parts(chunks.size(), chunks_per_piece), next, make, join) ||
+        no_memory || !written)
+        return -1;
+    // Nothing has replaced the file yet: declining the cut leaves it as it was.
+    if (agree_to_cut && !agree_to_cut(cut))
+        return 0;
+    write_header(lookup_header_size + size, count, record_file.sys_file_name, header);
+    put_checksum(header, crc_16_combine(header_checksum(header), crc, size));
+    return out.write_at(0, header, sizeof header) && out.commit() ? 1 : -1;
 }
 
 int write_lookup_sys_file(const std::string& file_name)

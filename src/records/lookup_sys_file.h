@@ -44,9 +44,10 @@ bool build_lookup_sys_image(std::vector<std::uint8_t>& image, std::uint32_t* cut
 
 // Saves the image to file_name through a temporary file renamed over it,
 // writing its first parts while the later ones are still being made. When
-// records would be cut and agree_to_cut (if given) answers false, nothing
-// is written and the result is 0; else 1 when saved, -1 when memory ran
-// out or the write fell short (the old file stays).
+// records are cut and agree_to_cut (if given) answers false, the file stays
+// as it was and the result is 0 (the question comes once the records are
+// made, before anything replaces the file); else 1 when saved, -1 when
+// memory ran out or the write fell short (the old file stays).
 int save_lookup_sys_file(const std::string& file_name,
                          const std::function<bool(std::uint32_t cut)>& agree_to_cut);
 

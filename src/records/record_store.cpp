@@ -78,8 +78,9 @@ bool take_allocation()
     return true;
 }
 
-// A new descriptor with a zero-filled block, or null with nothing held.
-MEMCHUNK* new_chunk()
+// A new descriptor with a zero-filled block (left unfilled when the caller
+// fills it and zeroes the rest itself), or null with nothing held.
+MEMCHUNK* new_chunk(bool zero_filled = true)
 {
     if (!take_allocation())
         return nullptr;
@@ -90,7 +91,8 @@ MEMCHUNK* new_chunk()
         delete chunk;
         return nullptr;
     }
-    chunk->mem_chunk_handle = new (std::nothrow) std::uint8_t[memchunk_size]();
+    chunk->mem_chunk_handle = zero_filled ? new (std::nothrow) std::uint8_t[memchunk_size]()
+                                          : new (std::nothrow) std::uint8_t[memchunk_size];
     if (!chunk->mem_chunk_handle) {
         delete chunk;
         return nullptr;
@@ -369,11 +371,29 @@ std::size_t append_plain_records(const char* stored, const std::uint16_t* sizes,
         if (n > 0) {
             std::memcpy(end, stored, bytes);
             end[bytes] = end_of_list_mark;
+            // What the records leave of the block is zero, as in a block
+            // that was zero-filled first.
+            std::memset(end + bytes + 1, 0, memchunk_size - (used + bytes + 1));
             c->mark_offset += static_cast<std::uint32_t>(bytes);
             c->record_count += static_cast<std::uint32_t>(n);
             S.record_total += static_cast<std::uint32_t>(n);
             stored += bytes;
             done += n;
+            continue;
+        }
+        if (sizes[done] <= record_text_capacity + 1) {
+            // The next chunk, as inserting the record at the end would open
+            // it, its block filled by the runs that follow rather than
+            // zero-filled first.
+            MEMCHUNK* fresh = new_chunk(false);
+            if (!fresh)
+                return done;
+            fresh->phandle = c;
+            c->nhandle = fresh;
+            S.last_memchunk_handle = fresh;
+            end[0] = end_of_chunk_mark;
+            fresh->mem_chunk_handle[0] = end_of_list_mark;
+            S.current_memchunk_handle = fresh;
             continue;
         }
         const std::size_t length = sizes[done] ? sizes[done] - 1u : 0u;

@@ -246,7 +246,7 @@ std::optional<int> import_in_parts(RecordInput& file, const std::vector<std::siz
         too_long = r.end == LinesEnd::too_long;
         return !too_long && stop == part.end;
     };
-    if (!read_in_order<TextPart>(
+    if (!run_in_order<TextPart>(
             parallel_parts(static_cast<std::size_t>(file.size() / part_size), 1), next, read, join))
         return std::nullopt;
 

@@ -42,6 +42,7 @@ struct ImportOutcome {
     int result = 0;
     std::vector<std::string> texts;
     std::vector<std::pair<std::uint32_t, std::uint32_t>> chunks; // mark offset, records
+    std::vector<std::string> blocks; // each chunk's whole block, past its mark too
     std::vector<std::string> shown;
     bool operator==(const ImportOutcome&) const = default;
 };
@@ -63,8 +64,10 @@ inline ImportOutcome import_outcome(const std::string& path, std::uint64_t part_
     record_store.allocations_left = -1;
     EXPECT_TRUE(store_is_sound());
     o.texts = store_texts();
-    for (const MEMCHUNK* c = record_store.first_memchunk_handle; c; c = c->nhandle)
+    for (const MEMCHUNK* c = record_store.first_memchunk_handle; c; c = c->nhandle) {
         o.chunks.emplace_back(c->mark_offset, c->record_count);
+        o.blocks.emplace_back(reinterpret_cast<const char*>(c->mem_chunk_handle), memchunk_size);
+    }
     return o;
 }
 

@@ -36,6 +36,7 @@ protected:
             EXPECT_EQ(parts.result, whole.result) << "part size " << size;
             EXPECT_EQ(parts.texts, whole.texts) << "part size " << size;
             EXPECT_EQ(parts.chunks, whole.chunks) << "part size " << size;
+            EXPECT_TRUE(parts.blocks == whole.blocks) << "part size " << size;
             EXPECT_EQ(parts.shown, whole.shown) << "part size " << size;
         }
     }
