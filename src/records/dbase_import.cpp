@@ -165,7 +165,7 @@ void read_part(const RecordInput& whole, DbasePart& part, const std::vector<Chos
     part.records.clear();
     part.record_ends.clear();
     try {
-        part.records.reserve_for(static_cast<std::size_t>(part.end - part.start));
+        import_sink().reserve(part.records, static_cast<std::size_t>(part.end - part.start));
         part.record_ends.reserve(static_cast<std::size_t>(part.end - part.start) / 16 + 16);
     } catch (const std::bad_alloc&) {
         // The buffers grow as they must.
@@ -173,6 +173,7 @@ void read_part(const RecordInput& whole, DbasePart& part, const std::vector<Chos
     const std::uint64_t rest_of_record = record_import.dbase_record_length - 1u;
     const std::size_t width = record_import.dbase_fields_width;
     try {
+        const ImportSink& sink = import_sink();
         RecordInput in;
         in.open_part(whole, part.start, part.end);
         std::vector<std::uint8_t> spare;
@@ -210,9 +211,7 @@ void read_part(const RecordInput& whole, DbasePart& part, const std::vector<Chos
                     part.again = true;
                     return;
                 }
-                part.records.texts.append(text);
-                part.records.texts.push_back('\0');
-                part.records.sizes.push_back(static_cast<std::uint16_t>(text.size() + 1));
+                sink.put(part.records, text);
             }
             part.record_ends.push_back(in.tell());
         }
@@ -263,7 +262,7 @@ bool import_in_parts(RecordInput& file, const std::vector<Chosen>& chosen,
         for (std::size_t r = 0; r < live; ++r)
             pacer.update(part.record_ends[r]);
         added += static_cast<int>(n);
-        if (n < part.records.sizes.size()) {
+        if (n < part.records.count) {
             out_of_memory = true;
             return false;
         }

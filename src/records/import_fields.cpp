@@ -35,6 +35,18 @@ namespace {
 class StoreSink final : public ImportSink {
 public:
     bool add(std::string_view text) override { return add_record_entry(text); }
+    void reserve(PartRecords& part, std::size_t in_bytes) const override
+    {
+        part.texts.reserve(in_bytes + in_bytes / 4 + 64);
+        part.sizes.reserve(in_bytes / 8 + 16);
+    }
+    void put(PartRecords& part, std::string_view text) const override
+    {
+        part.texts.append(text);
+        part.texts.push_back('\0');
+        part.sizes.push_back(static_cast<std::uint16_t>(text.size() + 1));
+        ++part.count;
+    }
     void prepare(PartRecords&) const override {}
     std::size_t take(PartRecords& part) override
     {

@@ -362,34 +362,42 @@ bool LookupSysFileSink::add(std::string_view text)
     return true;
 }
 
+// The most bytes one record takes when saved.
+constexpr std::size_t saved_record_room = 3 + saved_record_max_length;
+
+void LookupSysFileSink::reserve(PartRecords& part, std::size_t in_bytes) const
+{
+    const std::size_t room = in_bytes + in_bytes / 4 + saved_record_room;
+    if (part.saved.size() < room)
+        part.saved.resize(room);
+}
+
+void LookupSysFileSink::put(PartRecords& part, std::string_view text) const
+{
+    if (part.saved.size() - part.saved_size < saved_record_room)
+        part.saved.resize(std::max(2 * part.saved.size(), part.saved_size + saved_record_room));
+    // Lead, checksum, length and the text, cut to what the form holds.
+    const std::string_view saved = saved_text(text);
+    put_record(part.saved.data() + part.saved_size, saved);
+    part.saved_size += 3 + saved.size();
+    part.saved_cut += text.size() > saved_record_max_length;
+    ++part.count;
+}
+
 void LookupSysFileSink::prepare(PartRecords& part) const
 {
-    // Each text with its zero becomes lead, checksum, length and text: two
-    // bytes more, or fewer when it is cut.
-    part.saved.resize(part.texts.size() + 2 * part.sizes.size());
-    std::uint8_t* out = part.saved.data();
-    const char* text = part.texts.data();
-    std::uint32_t cut = 0;
-    for (const std::uint16_t size : part.sizes) {
-        const std::string_view whole(text, size - 1u);
-        cut += whole.size() > saved_record_max_length;
-        out = put_record(out, saved_text(whole));
-        text += size;
-    }
-    part.saved.resize(static_cast<std::size_t>(out - part.saved.data()));
-    part.saved_crc = crc_16_run(0, part.saved.data(), part.saved.size());
-    part.saved_cut = cut;
+    part.saved_crc = crc_16_run(0, part.saved.data(), part.saved_size);
 }
 
 std::size_t LookupSysFileSink::take(PartRecords& part)
 {
     write_pending();
-    crc_ = crc_16_combine(crc_, part.saved_crc, part.saved.size());
-    size_ += part.saved.size();
-    out_.append(part.saved.data(), part.saved.size());
-    count_ += part.sizes.size();
+    crc_ = crc_16_combine(crc_, part.saved_crc, part.saved_size);
+    size_ += part.saved_size;
+    out_.append(part.saved.data(), part.saved_size);
+    count_ += part.count;
     cut_ += part.saved_cut;
-    return part.sizes.size();
+    return part.count;
 }
 
 void LookupSysFileSink::write_pending()

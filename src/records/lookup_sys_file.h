@@ -72,6 +72,8 @@ public:
     explicit LookupSysFileSink(const std::string& file_name);
 
     bool add(std::string_view text) override;
+    void reserve(PartRecords& part, std::size_t in_bytes) const override;
+    void put(PartRecords& part, std::string_view text) const override;
     void prepare(PartRecords& part) const override;
     std::size_t take(PartRecords& part) override;
 

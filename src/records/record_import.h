@@ -60,29 +60,24 @@ struct IMPORT_OPTIONS {
 TranslateChoice preset_translate_choice(IMPORT_OPTIONS options);
 
 // The records that one part of a large import file gives, read on a
-// reading thread before they join the list in file order: each text with
-// its zero, back to back, and each one's size with the zero. A sink may turn
-// them into its own form on the reading thread (saved, with the sum and cut
-// count of that form).
+// reading thread before they join the list in file order, in the form of
+// the sink that takes them: for the store, each text with its zero, back to
+// back, and each one's size with the zero; for a lookup system file, the
+// file's bytes (saved), with their sum and the number of records cut.
 struct PartRecords {
+    std::size_t count = 0; // records put
     std::string texts;
     std::vector<std::uint16_t> sizes;
-    std::vector<std::uint8_t> saved;
+    std::vector<std::uint8_t> saved; // its first saved_size bytes; kept for the next part
+    std::size_t saved_size = 0;
     std::uint16_t saved_crc = 0;
     std::uint32_t saved_cut = 0;
-    // Room for what about in_bytes of input give, so that reading on many
-    // threads at once does not keep growing (and so moving and freeing)
-    // the buffers.
-    void reserve_for(std::size_t in_bytes)
-    {
-        texts.reserve(in_bytes + in_bytes / 4 + 64);
-        sizes.reserve(in_bytes / 8 + 16);
-    }
     void clear()
     {
+        count = 0;
         texts.clear();
         sizes.clear();
-        saved.clear();
+        saved_size = 0;
         saved_crc = 0;
         saved_cut = 0;
     }
@@ -90,15 +85,22 @@ struct PartRecords {
 
 // Where an import's records go: the record list store (store_sink()),
 // unless RECORD_IMPORT_STATE::sink names another, such as a lookup system
-// file written while the import runs (lookup_sys_file.h).
+// file written while the import runs (lookup_sys_file.h). The const
+// members run on reading threads and touch nothing but the part; they may
+// throw std::bad_alloc, and the part is then read again record by record.
 class ImportSink {
 public:
     virtual ~ImportSink() = default;
     // One record, on the calling thread. False when it cannot be kept (no
     // memory): the import stops with the out-of-memory message.
     virtual bool add(std::string_view text) = 0;
-    // On a reading thread, once a part is read; touches nothing but part.
-    // May throw std::bad_alloc: the part is then read again record by record.
+    // Room for what about in_bytes of input give, so that reading on many
+    // threads at once does not keep growing (and so moving and freeing) the
+    // part's buffers.
+    virtual void reserve(PartRecords& part, std::size_t in_bytes) const = 0;
+    // One record of a part, in order.
+    virtual void put(PartRecords& part, std::string_view text) const = 0;
+    // Once the part's records are all put.
     virtual void prepare(PartRecords& part) const = 0;
     // On the calling thread, the parts in file order: how many of the part's
     // records were kept (fewer only when memory ran out).

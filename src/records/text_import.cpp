@@ -126,12 +126,13 @@ void read_part(const RecordInput& whole, TextPart& part, const std::vector<std::
     part.records.clear();
     part.line_ends.clear();
     try {
-        part.records.reserve_for(static_cast<std::size_t>(part.end - part.start));
-        part.line_ends.reserve(static_cast<std::size_t>(part.end - part.start) / 16 + 16);
+        import_sink().reserve(part.records, static_cast<std::size_t>(part.end - part.start));
+        part.line_ends.reserve(static_cast<std::size_t>(part.end - part.start) / 32 + 16);
     } catch (const std::bad_alloc&) {
         // The buffers grow as they must.
     }
     try {
+        const ImportSink& sink = import_sink();
         RecordInput in;
         in.open_part(whole, part.start, part.end);
         std::array<char, ascii_buffer_size> line{};
@@ -152,9 +153,7 @@ void read_part(const RecordInput& whole, TextPart& part, const std::vector<std::
             part.result.content = true;
             for (const std::size_t i : chosen) {
                 const std::string_view text = chosen_field(fields, i, switches);
-                part.records.texts.append(text);
-                part.records.texts.push_back('\0');
-                part.records.sizes.push_back(static_cast<std::uint16_t>(text.size() + 1));
+                sink.put(part.records, text);
             }
             part.line_ends.push_back(in.tell());
         }
@@ -232,7 +231,7 @@ std::optional<int> import_in_parts(RecordInput& file, const std::vector<std::siz
             for (std::size_t l = 0; l < lines; ++l)
                 pacer.update(part.line_ends[l]);
             added += static_cast<int>(n);
-            if (n < part.records.sizes.size())
+            if (n < part.records.count)
                 r.end = LinesEnd::out_of_memory;
         }
         if (r.end == LinesEnd::out_of_memory) {
