@@ -8,18 +8,25 @@
 #include <cstdio>
 #include <memory>
 #include <optional>
+#include <sys/stat.h>
 
 namespace kovra::tool {
 
 namespace {
 
 // Whether the file's first byte that is not a blank or a line end is '{',
-// as a JSON document's is; nullopt when the file cannot be read.
+// as a JSON document's is; nullopt when it is no regular file or cannot be
+// read.
 std::optional<bool> starts_like_json(const std::string& path)
 {
     std::FILE* f = std::fopen(path.c_str(), "rb");
     if (!f)
         return std::nullopt;
+    struct stat st {};
+    if (::fstat(::fileno(f), &st) != 0 || !S_ISREG(st.st_mode)) {
+        std::fclose(f);
+        return std::nullopt;
+    }
     int c = 0;
     while ((c = std::getc(f)) == ' ' || c == '\n' || c == '\r' || c == '\t') {
     }

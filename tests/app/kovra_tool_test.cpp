@@ -1,5 +1,6 @@
 #include "support/temp_dir.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 
 namespace kovra {
@@ -66,12 +67,21 @@ TEST(KovraTool, UsageErrorsExitWithTwoAndBadFilesWithOne)
         {"dump " + shell_quote(dir.file("junk.bin")), 1, "not a file kind this tool knows"},
         {"convert a", 2, "OUT is required"},
         {"convert a b.xyz", 2, "cannot tell the output kind"},
+        // An input that is missing, a folder or a device is not read as an
+        // empty import.
+        {"convert " + shell_quote(dir.file("missing")) + " " + shell_quote(dir.file("M.LKK")), 1,
+         "cannot read"},
+        {"convert " + shell_quote(dir.path()) + " " + shell_quote(dir.file("D.LKK")), 1,
+         "cannot read"},
+        {"convert /dev/null " + shell_quote(dir.file("N.LKK")), 1, "cannot read"},
     };
     for (const Case& c : cases) {
         const auto r = run_command(tool() + " " + c.args);
         EXPECT_EQ(r.status, c.status) << c.args;
         EXPECT_NE(r.err.find(c.message), std::string::npos) << c.args << ": " << r.err;
     }
+    for (const char* output : {"M.LKK", "D.LKK", "N.LKK"})
+        EXPECT_FALSE(std::filesystem::exists(dir.file(output))) << output;
 }
 
 } // namespace
