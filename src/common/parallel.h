@@ -52,8 +52,9 @@ private:
 // written part by part): next(part) cuts the next part and returns false
 // when nothing is left; read(part) does one part's work, on any thread,
 // touching nothing else; join(part) takes the parts in order on the calling
-// thread and returns false to stop. A pool of up to workers threads reads
-// the parts, each taking the next one as it finishes the one before, and
+// thread and returns false to stop. The calling thread does the first part,
+// and a pool of up to workers threads the others, each taking the next one
+// as it finishes the one before, and
 // at most twice as many parts as threads are cut and not yet joined, so
 // that the memory they hold stays bounded. next is called under a lock, one
 // call at a time. False when there was no memory to start (nothing read or
@@ -110,19 +111,31 @@ bool run_in_order(std::size_t workers, Next next, Read read, Join join)
             pool.changed.notify_all();
         }
     };
-    for (std::size_t i = 0; i < workers; ++i) {
+    // The calling thread does the first part itself while the pool starts,
+    // so that joining begins without waiting for a new thread.
+    bool first_here = false;
+    {
+        std::unique_lock<std::mutex> lock(pool.mutex);
+        first_here = cut_next(lock) != slots;
+    }
+    for (std::size_t i = 0; i < workers && first_here; ++i) {
         try {
             threads.emplace_back(work);
         } catch (...) {
             break; // fewer threads, or none: see below
         }
     }
+    if (first_here) {
+        read(parts[0]);
+        const std::lock_guard<std::mutex> lock(pool.mutex);
+        pool.ready[0] = 1;
+    }
     for (std::size_t k = 0;; ++k) {
         const std::size_t slot = k % slots;
         {
             std::unique_lock<std::mutex> lock(pool.mutex);
-            if (threads.empty()) {
-                // No thread could be started: read each part here.
+            if (threads.empty() && pool.cut == k) {
+                // No thread could be started: do each part here.
                 if (cut_next(lock) == slots)
                     break;
                 lock.unlock();

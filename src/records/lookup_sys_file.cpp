@@ -277,29 +277,36 @@ int save_lookup_sys_file(const std::string& file_name,
     bool written = out.append(header, sizeof header);
     struct Piece {
         ImagePart part;
-        std::vector<std::uint8_t> bytes;
+        std::unique_ptr<std::uint8_t[]> bytes; // room for room bytes, written by build_part only
+        std::size_t room = 0;
         bool no_memory = false;
     };
+    // The first runs are short, so that writing begins soon after the start.
     constexpr std::size_t chunks_per_piece = 32;
     std::size_t next_chunk = 0;
+    std::size_t next_run = 2;
     const auto next = [&](Piece& piece) {
         if (next_chunk >= chunks.size())
             return false;
         piece.part = ImagePart{};
         piece.part.first = next_chunk;
-        piece.part.last = std::min(chunks.size(), next_chunk + chunks_per_piece);
+        piece.part.last = std::min(chunks.size(), next_chunk + next_run);
         next_chunk = piece.part.last;
+        next_run = std::min(chunks_per_piece, 2 * next_run);
         return true;
     };
     const auto make = [&](Piece& piece) {
         piece.no_memory = false;
-        try {
-            piece.bytes.resize(saved_size_bound(chunks, piece.part.first, piece.part.last));
-        } catch (const std::bad_alloc&) {
+        const std::size_t bound = saved_size_bound(chunks, piece.part.first, piece.part.last);
+        if (!piece.bytes || piece.room < bound) {
+            piece.bytes.reset(new (std::nothrow) std::uint8_t[std::max<std::size_t>(bound, 1)]);
+            piece.room = piece.bytes ? bound : 0;
+        }
+        if (!piece.bytes) {
             piece.no_memory = true;
             return;
         }
-        build_part(chunks, piece.part, piece.bytes.data());
+        build_part(chunks, piece.part, piece.bytes.get());
     };
     std::uint16_t crc = 0;
     std::uint64_t size = 0;
@@ -315,7 +322,7 @@ int save_lookup_sys_file(const std::string& file_name,
         size += piece.part.size;
         count += piece.part.count;
         cut += piece.part.cut;
-        written = written && out.append(piece.bytes.data(), piece.part.size);
+        written = written && out.append(piece.bytes.get(), piece.part.size);
         return written;
     };
     if (!run_in_order<Piece>(parallel_parts(chunks.size(), chunks_per_piece), next, make, join) ||

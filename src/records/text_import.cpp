@@ -202,11 +202,12 @@ std::optional<int> import_in_parts(RecordInput& file, const std::vector<std::siz
         return std::nullopt;
     std::uint64_t next_start = 0;
     // Each part starts where a line starts.
+    PartSizes sizes(part_size);
     const auto next = [&](TextPart& part) {
         if (next_start >= file.size())
             return false;
         part.start = next_start;
-        part.end = line_start_from(probe, next_start + part_size);
+        part.end = line_start_from(probe, next_start + sizes.next());
         next_start = part.end;
         return true;
     };
