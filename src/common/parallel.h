@@ -54,11 +54,10 @@ private:
 // touching nothing else; join(part) takes the parts in order on the calling
 // thread and returns false to stop. The calling thread does the first part,
 // and a pool of up to workers threads the others, each taking the next one
-// as it finishes the one before, and
-// at most twice as many parts as threads are cut and not yet joined, so
-// that the memory they hold stays bounded. next is called under a lock, one
-// call at a time. False when there was no memory to start (nothing read or
-// joined then).
+// as it finishes the one before; at most twice as many parts as threads are
+// cut and not yet joined, so that the memory they hold stays bounded. next
+// is called under a lock, one call at a time. False when there was no
+// memory to start (nothing read or joined then).
 template <class Part, class Next, class Read, class Join>
 bool run_in_order(std::size_t workers, Next next, Read read, Join join)
 {
