@@ -10,6 +10,7 @@
 #include "support/temp_dir.h"
 
 #include <filesystem>
+#include <optional>
 
 namespace kovra::test {
 namespace {
@@ -25,52 +26,36 @@ class LookupSinkTest : public RecordsTest {
 protected:
     TempDir dir;
 
-    // Imported into the store, then saved as the editor saves.
-    Saved through_store(const std::string& in, std::uint64_t part_size,
-                        const IMPORT_OPTIONS& options = IMPORT_OPTIONS{})
+    // Imported into the store and then saved as the editor saves, or
+    // (through_sink) imported straight into the file.
+    Saved import_and_save(bool through_sink, const std::string& in, std::uint64_t part_size,
+                          const IMPORT_OPTIONS& options = IMPORT_OPTIONS{})
     {
         free_memchunks();
         record_import.import_part_size = part_size;
         Saved s;
         RecordingPrompts prompts;
+        const auto told = [&s](std::uint32_t cut) {
+            s.cut = cut;
+            return true;
+        };
+        const std::string out = dir.file(through_sink ? "sink.lkk" : "store.lkk");
+        std::optional<LookupSysFileSink> sink;
+        if (through_sink)
+            sink.emplace(out);
+        record_import.sink = sink ? &*sink : nullptr;
         s.result = read_edit_file(dir.file(in), lookup_file_type, preset_translate_choice(options));
-        record_file.sys_file_name = "ITEMS";
-        EXPECT_EQ(save_lookup_sys_file(dir.file("store.lkk"),
-                                       [&s](std::uint32_t cut) {
-                                           s.cut = cut;
-                                           return true;
-                                       }),
-                  1);
-        s.shown = prompts.shown;
-        s.bytes = dir.read("store.lkk");
-        return s;
-    }
-
-    // Imported straight into the file.
-    Saved through_sink(const std::string& in, std::uint64_t part_size,
-                       const IMPORT_OPTIONS& options = IMPORT_OPTIONS{})
-    {
-        free_memchunks();
-        record_import.import_part_size = part_size;
-        Saved s;
-        RecordingPrompts prompts;
-        {
-            LookupSysFileSink sink(dir.file("sink.lkk"));
-            record_import.sink = &sink;
-            s.result =
-                read_edit_file(dir.file(in), lookup_file_type, preset_translate_choice(options));
-            record_import.sink = nullptr;
+        record_import.sink = nullptr;
+        if (sink) {
             EXPECT_EQ(record_entry_count(), 0u); // the store is not used
-            EXPECT_EQ(sink.count(), static_cast<std::uint64_t>(std::max(s.result, 0)));
-            EXPECT_EQ(sink.finish("ITEMS",
-                                  [&s](std::uint32_t cut) {
-                                      s.cut = cut;
-                                      return true;
-                                  }),
-                      1);
+            EXPECT_EQ(sink->count(), static_cast<std::uint64_t>(std::max(s.result, 0)));
+            EXPECT_EQ(sink->finish("ITEMS", told), 1);
+        } else {
+            record_file.sys_file_name = "ITEMS";
+            EXPECT_EQ(save_lookup_sys_file(out, told), 1);
         }
         s.shown = prompts.shown;
-        s.bytes = dir.read("sink.lkk");
+        s.bytes = dir.read(through_sink ? "sink.lkk" : "store.lkk");
         return s;
     }
 
@@ -78,11 +63,11 @@ protected:
     // parts of several sizes (the smallest cutting nearly every record).
     void expect_same_file(const std::string& in, const IMPORT_OPTIONS& options = IMPORT_OPTIONS{})
     {
-        const Saved want = through_store(in, 0, options);
+        const Saved want = import_and_save(false, in, 0, options);
         ASSERT_GT(want.bytes.size(), lookup_header_size);
         for (const std::uint64_t part_size : {0u, 1u, 7u, 100u, 4096u}) {
             SCOPED_TRACE("part size " + std::to_string(part_size));
-            const Saved got = through_sink(in, part_size, options);
+            const Saved got = import_and_save(true, in, part_size, options);
             EXPECT_EQ(got.result, want.result);
             EXPECT_EQ(got.cut, want.cut);
             EXPECT_EQ(got.bytes, want.bytes);
