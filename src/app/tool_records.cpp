@@ -405,8 +405,14 @@ int convert_records(const std::string& in, const std::string& out, int out_type)
             const int type = ascii_form_letter(head) == 'D'   ? data_file_type
                              : ascii_form_letter(head) == 'L' ? lookup_file_type
                                                               : out_type;
-            if (type == lookup_file_type && out_type == lookup_file_type && !write_lookup_as_ascii)
+            if (type == lookup_file_type && out_type == lookup_file_type &&
+                !write_lookup_as_ascii) {
                 sink.emplace(out);
+                if (!sink->is_open()) {
+                    error(out + ": Error Saving Lookup File!");
+                    return false;
+                }
+            }
             const int n = read_as_editor(path, type, sink ? &*sink : nullptr);
             if (n == 0 && record_entry_count() == 0 && record_file.sys_file_name.empty() &&
                 !is_dbase(path)) {

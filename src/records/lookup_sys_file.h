@@ -77,6 +77,8 @@ public:
     void prepare(PartRecords& part) const override;
     std::size_t take(PartRecords& part) override;
 
+    // False when the file cannot be written (its folder is missing, say).
+    bool is_open() const { return out_.is_open(); }
     // The records taken so far.
     std::uint64_t count() const { return count_; }
     // Fills in the header with sys_file_name and replaces the file. When

@@ -167,6 +167,10 @@ TEST_F(RecordsTool, ImportIntoALookupFileIsTheFileTheStoreWouldSave)
         EXPECT_EQ(dir.read("a/ITEMS.LKK"), dir.read("b/ITEMS.LKK"));
         EXPECT_EQ(dir.read("a/ITEMS.LKK").substr(4, 6), std::string("RITEMS"));
     }
+    // A lookup file that cannot be written is said so before anything is read.
+    const auto nowhere = tool("convert " + q("items.txt") + " " + q("missing/ITEMS.LKK"));
+    EXPECT_EQ(nowhere.status, 1);
+    EXPECT_NE(nowhere.err.find("Error Saving Lookup File!"), std::string::npos) << nowhere.err;
 }
 
 } // namespace
