@@ -9,7 +9,7 @@ packages=(
   nlohmann-json3-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev clang-format
-  xvfb xauth socat lrzsz shapelib
+  xvfb xauth socat lrzsz shapelib gdal-bin python3-dbfread
 )
 
 missing=()
