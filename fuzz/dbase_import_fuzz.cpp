@@ -1,7 +1,8 @@
 // The dBase importer on arbitrary content: every input gives one of the
 // importer's answers, no more records than the fields and bytes allow, and
 // the store stays whole. The same table read in parts (as large ones are)
-// gives the very same records and result.
+// gives the very same records and result, and so does the import straight
+// into a lookup file's form.
 
 #include "fuzz_files.h"
 #include "records/record_import.h"
@@ -34,6 +35,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!again.open_memory(data, size) || !is_dbase_file(again) ||
             read_dbase_file(again, preset_translate_choice(options)) != result ||
             fuzz::store_texts() != whole)
+            __builtin_trap();
+        // Straight into a lookup file's form, in other parts: the bytes
+        // saving those records gives, and the store left alone.
+        fuzz::start_records();
+        record_import.import_part_size = 1 + size % 59;
+        fuzz::SavedBytesSink sink;
+        record_import.sink = &sink;
+        RecordInput third;
+        const bool opened = third.open_memory(data, size) && is_dbase_file(third);
+        const int through_sink =
+            opened ? read_dbase_file(third, preset_translate_choice(options)) : -2;
+        record_import.sink = nullptr;
+        if (through_sink != result || record_entry_count() != 0 ||
+            sink.bytes != fuzz::saved_bytes_of(whole) || sink.count != whole.size())
             __builtin_trap();
     }
     reset_record_store_state();

@@ -2,12 +2,16 @@
 // What every records fuzz target checks after a read: the store walks to
 // exactly the number of records it keeps, each within the record capacity.
 
+#include "common/crc16.h"
+#include "records/lookup_sys_file.h"
 #include "records/record_file_state.h"
 #include "records/record_import.h"
 #include "records/record_store.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kovra::fuzz {
@@ -44,6 +48,55 @@ inline std::vector<std::string> store_texts()
     for (RECORD_POS p = goto_first_record(); !is_end_position(p); p = goto_next_record(p))
         texts.push_back(record_text(p));
     return texts;
+}
+
+// A sink that keeps in memory the bytes a lookup system file would hold
+// after its header, made as LookupSysFileSink makes them, and checks each
+// part's sum.
+class SavedBytesSink final : public ImportSink {
+public:
+    bool add(std::string_view text) override
+    {
+        PartRecords one;
+        put_saved_record(one, text);
+        prepare(one);
+        take(one);
+        return true;
+    }
+    void reserve(PartRecords&, std::size_t) const override {}
+    void put(PartRecords& part, std::string_view text) const override
+    {
+        put_saved_record(part, text);
+    }
+    void prepare(PartRecords& part) const override
+    {
+        part.saved_crc = crc_16_run(0, part.saved.data(), part.saved_size);
+    }
+    std::size_t take(PartRecords& part) override
+    {
+        if (crc_16_run(0, part.saved.data(), part.saved_size) != part.saved_crc)
+            __builtin_trap();
+        bytes.insert(bytes.end(), part.saved.begin(),
+                     part.saved.begin() + static_cast<std::ptrdiff_t>(part.saved_size));
+        count += part.count;
+        return part.count;
+    }
+    std::vector<std::uint8_t> bytes;
+    std::size_t count = 0;
+};
+
+// What SavedBytesSink must hold for these records.
+inline std::vector<std::uint8_t> saved_bytes_of(const std::vector<std::string>& texts)
+{
+    std::vector<std::uint8_t> out;
+    for (const std::string& whole : texts) {
+        const std::string text = whole.substr(0, saved_record_max_length);
+        out.push_back(lookup_record_lead);
+        out.push_back(lookup_record_checksum(text));
+        out.push_back(static_cast<std::uint8_t>(text.size()));
+        out.insert(out.end(), text.begin(), text.end());
+    }
+    return out;
 }
 
 } // namespace kovra::fuzz

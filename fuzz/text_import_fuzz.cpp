@@ -1,7 +1,8 @@
 // The text importer on arbitrary content: every input gives one of the
 // importer's answers, every record is printable text within the record
 // buffer, and the count matches the store. The same input read in parts
-// (as large files are) gives the very same records and result.
+// (as large files are) gives the very same records and result, and so does
+// the import straight into a lookup file's form.
 
 #include "fuzz_files.h"
 #include "records/record_import.h"
@@ -36,6 +37,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!again.open_memory(data, size) ||
         read_text_ascii_file(again, preset_translate_choice(options)) != result ||
         fuzz::store_texts() != whole)
+        __builtin_trap();
+    // Straight into a lookup file's form, in the same parts: the bytes
+    // saving those records gives, and the store left alone.
+    fuzz::start_records();
+    record_import.import_part_size = 1 + size % 53;
+    fuzz::SavedBytesSink sink;
+    record_import.sink = &sink;
+    RecordInput third;
+    const int through_sink = third.open_memory(data, size)
+                                 ? read_text_ascii_file(third, preset_translate_choice(options))
+                                 : -2;
+    record_import.sink = nullptr;
+    if (through_sink != result || record_entry_count() != 0 ||
+        sink.bytes != fuzz::saved_bytes_of(whole) || sink.count != whole.size())
         __builtin_trap();
     reset_record_store_state();
     return 0;

@@ -379,7 +379,7 @@ void LookupSysFileSink::reserve(PartRecords& part, std::size_t in_bytes) const
         part.saved.resize(room);
 }
 
-void LookupSysFileSink::put(PartRecords& part, std::string_view text) const
+void put_saved_record(PartRecords& part, std::string_view text)
 {
     if (part.saved.size() - part.saved_size < saved_record_room)
         part.saved.resize(std::max(2 * part.saved.size(), part.saved_size + saved_record_room));
@@ -389,6 +389,11 @@ void LookupSysFileSink::put(PartRecords& part, std::string_view text) const
     part.saved_size += 3 + saved.size();
     part.saved_cut += text.size() > saved_record_max_length;
     ++part.count;
+}
+
+void LookupSysFileSink::put(PartRecords& part, std::string_view text) const
+{
+    put_saved_record(part, text);
 }
 
 void LookupSysFileSink::prepare(PartRecords& part) const

@@ -56,6 +56,11 @@ int save_lookup_sys_file(const std::string& file_name,
 // written, -1 when the write fell short (the old file stays).
 int write_lookup_sys_file(const std::string& file_name);
 
+// Appends the bytes of one record as this file saves it (lead, checksum,
+// length, the text cut to 250 bytes) to part.saved, moving on saved_size,
+// saved_cut and count: what LookupSysFileSink puts for each record.
+void put_saved_record(PartRecords& part, std::string_view text);
+
 // An import saved straight into a lookup system file while it runs, rather
 // than held in the store first: kovra-tool's convert of a dBase or text file
 // into a .LKK. The file is the one that importing into the store and then
