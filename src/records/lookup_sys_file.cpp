@@ -354,17 +354,12 @@ LookupSysFileSink::LookupSysFileSink(const std::string& file_name) : out_(file_n
 
 bool LookupSysFileSink::add(std::string_view text)
 {
-    const std::string_view saved = saved_text(text);
     try {
-        const std::size_t at = pending_.size();
-        pending_.resize(at + 3 + saved.size());
-        put_record(pending_.data() + at, saved);
+        put_saved_record(pending_, text);
     } catch (const std::bad_alloc&) {
         return false;
     }
-    cut_ += text.size() > saved_record_max_length;
-    ++count_;
-    if (pending_.size() >= pending_write_size)
+    if (pending_.saved_size >= pending_write_size)
         write_pending();
     return true;
 }
@@ -414,11 +409,13 @@ std::size_t LookupSysFileSink::take(PartRecords& part)
 
 void LookupSysFileSink::write_pending()
 {
-    if (pending_.empty())
+    if (pending_.count == 0)
         return;
-    crc_ = crc_16_run(crc_, pending_.data(), pending_.size());
-    size_ += pending_.size();
-    out_.append(pending_.data(), pending_.size());
+    crc_ = crc_16_run(crc_, pending_.saved.data(), pending_.saved_size);
+    size_ += pending_.saved_size;
+    out_.append(pending_.saved.data(), pending_.saved_size);
+    count_ += pending_.count;
+    cut_ += pending_.saved_cut;
     pending_.clear();
 }
 

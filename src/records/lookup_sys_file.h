@@ -85,7 +85,7 @@ public:
     // False when the file cannot be written (its folder is missing, say).
     bool is_open() const { return out_.is_open(); }
     // The records taken so far.
-    std::uint64_t count() const { return count_; }
+    std::uint64_t count() const { return count_ + pending_.count; }
     // Fills in the header with sys_file_name and replaces the file. When
     // records were cut to 250 bytes and agree_to_cut (if given) answers
     // false, the file stays as it was and the result is 0; else 1 when
@@ -97,9 +97,9 @@ private:
     void write_pending();
 
     AtomicFileWriter out_;
-    std::vector<std::uint8_t> pending_; // records added one by one, not yet written
-    std::uint16_t crc_ = 0;             // of the records' bytes written, from 0
-    std::uint64_t size_ = 0;            // the records' bytes written
+    PartRecords pending_;    // records added one by one, not yet written
+    std::uint16_t crc_ = 0;  // of the records' bytes written, from 0
+    std::uint64_t size_ = 0; // the records' bytes written
     std::uint64_t count_ = 0;
     std::uint32_t cut_ = 0;
 };
