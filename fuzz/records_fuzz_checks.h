@@ -99,4 +99,23 @@ inline std::vector<std::uint8_t> saved_bytes_of(const std::vector<std::string>& 
     return out;
 }
 
+// Imports again, in parts of part_size, straight into a lookup file's form
+// (import opens the input and reads it, -2 when it cannot): the same result,
+// the bytes saving the records whole holds would give, and the store left
+// alone; traps otherwise.
+template <class Import>
+void check_import_through_sink(std::uint64_t part_size, int result,
+                               const std::vector<std::string>& whole, Import import)
+{
+    start_records();
+    record_import.import_part_size = part_size;
+    SavedBytesSink sink;
+    record_import.sink = &sink;
+    const int through_sink = import();
+    record_import.sink = nullptr;
+    if (through_sink != result || record_entry_count() != 0 ||
+        sink.bytes != saved_bytes_of(whole) || sink.count != whole.size())
+        __builtin_trap();
+}
+
 } // namespace kovra::fuzz

@@ -38,20 +38,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         read_text_ascii_file(again, preset_translate_choice(options)) != result ||
         fuzz::store_texts() != whole)
         __builtin_trap();
-    // Straight into a lookup file's form, in the same parts: the bytes
-    // saving those records gives, and the store left alone.
-    fuzz::start_records();
-    record_import.import_part_size = 1 + size % 53;
-    fuzz::SavedBytesSink sink;
-    record_import.sink = &sink;
-    RecordInput third;
-    const int through_sink = third.open_memory(data, size)
-                                 ? read_text_ascii_file(third, preset_translate_choice(options))
-                                 : -2;
-    record_import.sink = nullptr;
-    if (through_sink != result || record_entry_count() != 0 ||
-        sink.bytes != fuzz::saved_bytes_of(whole) || sink.count != whole.size())
-        __builtin_trap();
+    // Straight into a lookup file's form, in parts of another size: the
+    // bytes saving those records gives, and the store left alone.
+    fuzz::check_import_through_sink(1 + size % 53, result, whole, [&] {
+        RecordInput third;
+        return third.open_memory(data, size)
+                   ? read_text_ascii_file(third, preset_translate_choice(options))
+                   : -2;
+    });
     reset_record_store_state();
     return 0;
 }

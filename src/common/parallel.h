@@ -7,6 +7,7 @@
 
 #include <condition_variable>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -167,5 +168,26 @@ bool run_in_order(std::size_t workers, Next next, Read read, Join join)
         t.join();
     return true;
 }
+
+// The sizes of a job's parts one after another: from first, doubling up to
+// full, so that the first part is ready soon after the start and joining
+// overlaps the work from the first moments.
+class GrowingParts {
+public:
+    GrowingParts(std::uint64_t first, std::uint64_t full)
+        : full_(full), next_(first < full ? first : full)
+    {
+    }
+    std::uint64_t next()
+    {
+        const std::uint64_t size = next_;
+        next_ = 2 * next_ < full_ ? 2 * next_ : full_;
+        return size;
+    }
+
+private:
+    std::uint64_t full_;
+    std::uint64_t next_;
+};
 
 } // namespace kovra

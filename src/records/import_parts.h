@@ -22,25 +22,4 @@ inline std::uint64_t import_part_size_for(std::uint64_t size, std::uint64_t most
     return std::min(most, spread);
 }
 
-// The sizes of the parts one after another: the first ones smaller, growing
-// to full, so that the first part is ready to join soon after the start and
-// the calling thread's joining overlaps the reading from the first moments.
-class PartSizes {
-public:
-    explicit PartSizes(std::uint64_t full)
-        : full_(full), next_(std::min<std::uint64_t>(full, 64 * 1024))
-    {
-    }
-    std::uint64_t next()
-    {
-        const std::uint64_t size = next_;
-        next_ = std::min(full_, 2 * next_);
-        return size;
-    }
-
-private:
-    std::uint64_t full_;
-    std::uint64_t next_;
-};
-
 } // namespace kovra

@@ -117,28 +117,20 @@ std::uint8_t* put_record(std::uint8_t* out, std::string_view text)
     return out + 3 + text.size();
 }
 
-// Writes the part's records at out, sizes, counts and sums them, chunk by
-// chunk while their bytes are still in the cache.
+// Writes the part's records at out and sums them, chunk by chunk while
+// their bytes are still in the cache.
 void build_part(const std::vector<const MEMCHUNK*>& chunks, ImagePart& part, std::uint8_t* out)
 {
     std::string scratch;
     std::uint16_t crc = 0;
-    std::uint8_t* const start = out;
-    std::uint32_t count = 0;
-    std::uint32_t cut = 0;
     for (std::size_t i = part.first; i < part.last; ++i) {
         std::uint8_t* const from = out;
         for_each_record_text_in(chunks[i], scratch, [&](std::string_view text) {
-            cut += text.size() > saved_record_max_length;
             out = put_record(out, saved_text(text));
         });
-        count += chunks[i]->record_count;
         crc = crc_16_run(crc, from, static_cast<std::size_t>(out - from));
     }
     part.crc = crc;
-    part.size = static_cast<std::size_t>(out - start);
-    part.count = count;
-    part.cut = cut;
 }
 
 // The most bytes the chunks' records take when saved: each stored record
@@ -267,73 +259,53 @@ int save_lookup_sys_file(const std::string& file_name,
     } catch (const std::bad_alloc&) {
         return -1;
     }
-    AtomicFileWriter out(file_name);
-    if (!out.is_open())
+    // The records go through the same sink as an import straight into a
+    // file: made in runs of chunks on several cores, written in order as each
+    // run is ready, the header filled in at the end.
+    LookupSysFileSink sink(file_name);
+    if (!sink.is_open())
         return -1;
-    // The header goes first as zeros and is filled in once every record is
-    // written. The records are made in runs of chunks on several cores and
-    // written in order as each run is ready.
-    std::uint8_t header[lookup_header_size] = {};
-    bool written = out.append(header, sizeof header);
     struct Piece {
-        ImagePart part;
-        std::unique_ptr<std::uint8_t[]> bytes; // room for room bytes, written by build_part only
-        std::size_t room = 0;
+        std::size_t first = 0, last = 0; // chunks [first, last) of the chain
+        PartRecords records;
         bool no_memory = false;
     };
     // The first runs are short, so that writing begins soon after the start.
     constexpr std::size_t chunks_per_piece = 32;
     std::size_t next_chunk = 0;
-    std::size_t next_run = 2;
+    GrowingParts runs(2, chunks_per_piece);
     const auto next = [&](Piece& piece) {
         if (next_chunk >= chunks.size())
             return false;
-        piece.part = ImagePart{};
-        piece.part.first = next_chunk;
-        piece.part.last = std::min(chunks.size(), next_chunk + next_run);
-        next_chunk = piece.part.last;
-        next_run = std::min(chunks_per_piece, 2 * next_run);
+        piece.first = next_chunk;
+        piece.last = std::min(chunks.size(), next_chunk + static_cast<std::size_t>(runs.next()));
+        next_chunk = piece.last;
         return true;
     };
     const auto make = [&](Piece& piece) {
+        piece.records.clear();
         piece.no_memory = false;
-        const std::size_t bound = saved_size_bound(chunks, piece.part.first, piece.part.last);
-        if (!piece.bytes || piece.room < bound) {
-            piece.bytes.reset(new (std::nothrow) std::uint8_t[std::max<std::size_t>(bound, 1)]);
-            piece.room = piece.bytes ? bound : 0;
-        }
-        if (!piece.bytes) {
+        try {
+            sink.reserve(piece.records, saved_size_bound(chunks, piece.first, piece.last));
+            std::string scratch;
+            for (std::size_t i = piece.first; i < piece.last; ++i)
+                for_each_record_text_in(chunks[i], scratch, [&](std::string_view text) {
+                    sink.put(piece.records, text);
+                });
+            sink.prepare(piece.records);
+        } catch (const std::bad_alloc&) {
             piece.no_memory = true;
-            return;
         }
-        build_part(chunks, piece.part, piece.bytes.get());
     };
-    std::uint16_t crc = 0;
-    std::uint64_t size = 0;
-    std::uint64_t count = 0;
-    std::uint32_t cut = 0;
     bool no_memory = false;
     const auto join = [&](Piece& piece) {
-        if (piece.no_memory) {
-            no_memory = true;
-            return false;
-        }
-        crc = crc_16_combine(crc, piece.part.crc, piece.part.size);
-        size += piece.part.size;
-        count += piece.part.count;
-        cut += piece.part.cut;
-        written = written && out.append(piece.bytes.get(), piece.part.size);
-        return written;
+        no_memory = piece.no_memory;
+        return !no_memory && sink.take(piece.records) == piece.records.count;
     };
     if (!run_in_order<Piece>(parallel_parts(chunks.size(), chunks_per_piece), next, make, join) ||
-        no_memory || !written)
+        no_memory)
         return -1;
-    // Nothing has replaced the file yet: declining the cut leaves it as it was.
-    if (agree_to_cut && !agree_to_cut(cut))
-        return 0;
-    write_header(lookup_header_size + size, count, record_file.sys_file_name, header);
-    put_checksum(header, crc_16_combine(header_checksum(header), crc, size));
-    return out.write_at(0, header, sizeof header) && out.commit() ? 1 : -1;
+    return sink.finish(record_file.sys_file_name, agree_to_cut);
 }
 
 int write_lookup_sys_file(const std::string& file_name)

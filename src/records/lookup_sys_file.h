@@ -61,10 +61,12 @@ int write_lookup_sys_file(const std::string& file_name);
 // saved_cut and count: what LookupSysFileSink puts for each record.
 void put_saved_record(PartRecords& part, std::string_view text);
 
-// An import saved straight into a lookup system file while it runs, rather
-// than held in the store first: kovra-tool's convert of a dBase or text file
-// into a .LKK. The file is the one that importing into the store and then
-// saving it gives, byte for byte; large imports are turned into the file's
+// A lookup system file written record by record or part by part, its
+// header filled in at the end: the store's save (save_lookup_sys_file), and
+// an import saved straight into the file while it runs, rather than held in
+// the store first (kovra-tool's convert of a dBase or text file into a
+// .LKK). Such an import gives, byte for byte, the file that importing into
+// the store and then saving it gives; large ones are turned into the file's
 // bytes part by part on the reading threads and written as they come.
 //
 //   LookupSysFileSink sink(path);

@@ -202,7 +202,7 @@ std::optional<int> import_in_parts(RecordInput& file, const std::vector<std::siz
         return std::nullopt;
     std::uint64_t next_start = 0;
     // Each part starts where a line starts.
-    PartSizes sizes(part_size);
+    GrowingParts sizes(64 * 1024, part_size);
     const auto next = [&](TextPart& part) {
         if (next_start >= file.size())
             return false;
