@@ -2,9 +2,9 @@
 
 #include "program/field_list_view.h"
 #include "program/program_model.h"
+#include "widgets/qt_fixed_font.h"
 #include "widgets/qt_text.h"
 
-#include <QFontDatabase>
 #include <QPainter>
 #include <QStyledItemDelegate>
 
@@ -73,9 +73,9 @@ private:
 FieldListBox::FieldListBox(QWidget* parent) : QListWidget(parent)
 {
     setObjectName("field_list");
-    // Fixed pitch, so the numbers and the padded source and format texts
+    // Every character the same width, so the numbers and the padded source and format texts
     // line up on the right as they are meant to.
-    setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    setFont(cell_font());
     setItemDelegate(new ColumnDelegate(this));
     setSelectionMode(QAbstractItemView::SingleSelection);
     setUniformItemSizes(true);

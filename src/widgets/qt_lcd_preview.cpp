@@ -1,6 +1,5 @@
 #include "widgets/qt_lcd_preview.h"
 
-#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -35,7 +34,7 @@ LcdLines::LcdLines(int lines, bool ampersands_doubled, QWidget* parent)
     setBackgroundRole(QPalette::Base);
     setAutoFillBackground(true);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    const QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    const QFont font = cell_font();
     const QFontMetrics metrics(font);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 2, 4, 2);

@@ -1,8 +1,7 @@
 #pragma once
-// The terminal's display drawn in a window: lines of 20 cells in the
-// system's fixed-pitch font. Used by the field definition editor ("Kovra
-// Display", four lines) and by the lookup dialogs (the error message, two
-// lines).
+// The terminal's display drawn in a window: lines of 20 cells in a font
+// whose every character takes the same width (cell_font()). Used by the field definition editor
+// ("Kovra Display", four lines) and by the lookup dialogs (the error message, two lines).
 //
 // Usage:
 //   auto* box = new LcdPreviewBox(parent);              // "Kovra Display"
@@ -10,6 +9,8 @@
 //
 // Byte 127, the terminal's empty cell, is drawn as a shaded block (U+2592)
 // so that the user sees where the display stays empty.
+
+#include "widgets/qt_fixed_font.h"
 
 #include <QFrame>
 #include <QGroupBox>
@@ -24,9 +25,6 @@ class QLabel;
 
 namespace kovra {
 
-// The glyph for the terminal's empty cell.
-constexpr char16_t lcd_empty_glyph = u'\u2592';
-
 // The text of one preview line as the labels show it: byte 127 (and any
 // byte the display cannot show) as the empty-cell glyph. With
 // ampersands_doubled the line came through convert_ampersands_and_nonascii
@@ -34,7 +32,7 @@ constexpr char16_t lcd_empty_glyph = u'\u2592';
 QString lcd_line_text(const std::string& line, bool ampersands_doubled = true);
 
 // A column of display lines, one label each (object names "lcd_line_0",
-// "lcd_line_1", ...), fixed-pitch, as wide as 20 cells, in a sunken panel
+// "lcd_line_1", ...), in cell_font(), as wide as 20 cells, in a sunken panel
 // like the terminal's display window.
 class LcdLines : public QFrame {
     Q_OBJECT

@@ -151,8 +151,10 @@ TEST(KovraDisplay, FourLinesWithTheEmptyCellGlyph)
     EXPECT_EQ(box.line_text(0), "NAME:____" + e.repeated(11));
     EXPECT_EQ(box.line_text(1), "A&B" + e.repeated(17));
     EXPECT_EQ(box.line_text(3), e.repeated(20));
+    // The cells line up: every character the display shows, the empty
+    // cell's glyph among them, takes the same width.
     const QFont f = box.findChild<QLabel*>("lcd_line_0")->font();
-    EXPECT_TRUE(QFontInfo(f).fixedPitch());
+    EXPECT_TRUE(cells_line_up(f)) << QFontInfo(f).family().toStdString();
 }
 
 } // namespace
