@@ -7,6 +7,7 @@
 #include "comm/phone_number_dialog.h"
 #include "comm/send_receive_window.h"
 #include "comm/transfer_view.h"
+#include "comm/transfer_wait.h"
 #include "common/commands.h"
 #include "widgets/qt_gallery.h"
 
@@ -47,6 +48,20 @@ void comm_gallery(GalleryContext& ctx, QWidget& owner)
         w.set_transferring(true);
         w.set_action_text("Cancel");
         ctx.save(&w, "Send File - during a transfer");
+        w.set_transferring(false);
+    }
+    {
+        // Twelve seconds into the wait for the terminal to ask for the file.
+        SendReceiveWindow w(sendreceive_send, &owner);
+        w.show_value(label_filename, "ORDERS.PGK");
+        w.show_value(label_filesize, "850");
+        w.show_value(label_blocks, "7");
+        w.show_value(label_errors, "0");
+        w.show_value(label_status, waiting_status_text(12000, peer_wait_limit_ms(true, 1, false)));
+        w.action_button()->setEnabled(true);
+        w.set_transferring(true);
+        w.set_action_text("Cancel");
+        ctx.save(&w, "Send File - waiting for the terminal");
         w.set_transferring(false);
     }
     {

@@ -5,7 +5,10 @@
 #include "comm/extension_number_dialog.h"
 #include "comm/transfer_drivers.h"
 #include "comm/transfer_naming.h"
+#include "comm/transfer_results.h"
+#include "comm/transfer_wait.h"
 #include "common/shell_state.h"
+#include "platform/clock.h"
 #include "platform/qt_prompts.h"
 #include "widgets/qt_center.h"
 #include "widgets/qt_dialog_buttons.h"
@@ -231,6 +234,21 @@ void SendReceiveWindow::flush_values()
 
 void SendReceiveWindow::show_value(const std::string& label, const std::string& text)
 {
+    if (label == label_status && transferring()) {
+        status_shown_ = true;
+        waiting_ = text == "Waiting";
+        if (waiting_) {
+            // Shown at once, and then each second by the Cancel poll.
+            waiting_since_ = clock_source().tick_count();
+            wait_limit_ms_ = peer_wait_limit_ms(action_flag_ == sendreceive_send,
+                                                comm_setup.protocol, auto_receive_flag != 0);
+            waited_seconds_shown_ = 0;
+            pending_.erase(label);
+            apply_value(label, waiting_status_text(0, wait_limit_ms_));
+            emit value_shown(q(label), q(text));
+            return;
+        }
+    }
     // During a transfer the fields change with every block; they are
     // repainted a few times a second, not at every change.
     if (transferring())
@@ -240,6 +258,15 @@ void SendReceiveWindow::show_value(const std::string& label, const std::string& 
     emit value_shown(q(label), q(text));
 }
 
+void SendReceiveWindow::show_waiting_time()
+{
+    const std::uint32_t waited = clock_source().tick_count() - waiting_since_;
+    if (waited / 1000 == waited_seconds_shown_)
+        return;
+    waited_seconds_shown_ = waited / 1000;
+    apply_value(label_status, waiting_status_text(waited, wait_limit_ms_));
+}
+
 void SendReceiveWindow::set_action_text(const std::string& text)
 {
     action_->setText(q(text));
@@ -247,6 +274,8 @@ void SendReceiveWindow::set_action_text(const std::string& text)
 
 bool SendReceiveWindow::cancel_pressed()
 {
+    if (waiting_)
+        show_waiting_time();
     if (!since_values_.isValid() || since_values_.elapsed() >= value_interval_ms) {
         flush_values();
         since_values_.restart();
@@ -262,6 +291,7 @@ bool SendReceiveWindow::cancel_pressed()
 
 void SendReceiveWindow::set_transferring(bool on)
 {
+    waiting_ = false;
     if (!on)
         flush_values();
     transfering_data_flag_ = on ? 1 : 0;
@@ -270,20 +300,34 @@ void SendReceiveWindow::set_transferring(bool on)
     setup_action_->setEnabled(!on);
 }
 
+void SendReceiveWindow::clear_progress()
+{
+    pending_.clear();
+    for (std::size_t i = 0; i < labels_.size(); ++i) {
+        const std::string label = labels_[i]->text().toStdString();
+        if (label != label_filesize && label != label_blocks)
+            values_[i]->clear();
+    }
+}
+
 void SendReceiveWindow::run_action()
 {
     if (transferring() || !action_->isEnabled())
         return;
+    // What the last transfer counted is not this one's.
+    clear_progress();
+    status_shown_ = false;
     set_transferring(true);
     cancel_requested_ = false;
     since_events_.invalidate();
     since_values_.invalidate();
-    // The drivers show the outcome in "Status:" themselves.
-    if (action_flag_ == sendreceive_send)
-        send_file(*this, szFile_);
-    else
-        receive_file(*this, szFile_);
+    // The drivers show the outcome in "Status:" themselves, except when the
+    // port could not be opened: they have shown its message and no status.
+    const int result =
+        action_flag_ == sendreceive_send ? send_file(*this, szFile_) : receive_file(*this, szFile_);
     set_transferring(false);
+    if (result == transfer_error && !status_shown_)
+        apply_value(label_status, "Error Opening Com Port.");
     // A transfer from the command line closes the window whatever its
     // outcome; the main window then ends the program.
     if (from_command_line_)

@@ -12,6 +12,7 @@
 #include <QElapsedTimer>
 
 #include <array>
+#include <cstdint>
 #include <map>
 #include <string>
 
@@ -42,12 +43,16 @@ public:
     // The rows' labels and visibility for the direction and protocol.
     void initialize_sendreceive_dialog(bool send_flag);
 
-    // The action button, "Browse..." and "&Setup".
+    // The action button, "Browse..." and "&Setup". A transfer starts with
+    // its counters and status empty (the file's size and blocks stay);
+    // a port that cannot be opened is named in "Status:".
     void run_action();
     void browse();
     void setup();
 
-    // What the transfer writes, and its Cancel poll.
+    // What the transfer writes, and its Cancel poll. While a transfer shows
+    // "Waiting", the status field counts the time waited (and the time it
+    // waits at most), second by second.
     void show_value(const std::string& label, const std::string& text) override;
     void set_action_text(const std::string& text) override;
     bool cancel_pressed() override;
@@ -87,11 +92,25 @@ private:
     void apply_value(const std::string& label, const std::string& text);
     // Shows what a transfer wrote since the last time.
     void flush_values();
+    // The progress fields of a new transfer: empty, except what describes
+    // the chosen file.
+    void clear_progress();
+    void show_waiting_time();
 
     int action_flag_;
     std::uint8_t transfering_data_flag_ = 0;
     bool from_command_line_ = false;
     bool cancel_requested_ = false;
+    // The wait for the terminal shown in "Status:": since when (the
+    // transfers' clock), for how long at most (0: until Cancel), and the
+    // second shown last.
+    bool waiting_ = false;
+    std::uint32_t waiting_since_ = 0;
+    std::uint32_t wait_limit_ms_ = 0;
+    std::uint32_t waited_seconds_shown_ = 0;
+    // This transfer has shown a status (a port that could not be opened
+    // has not).
+    bool status_shown_ = false;
     std::string szFile_;
     QMenuBar* menu_ = nullptr;
     QAction* setup_action_ = nullptr;

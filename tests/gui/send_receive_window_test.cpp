@@ -28,9 +28,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QToolButton>
 
+#include <map>
+#include <memory>
 #include <thread>
 
 namespace kovra {
@@ -407,7 +410,10 @@ TEST_F(SendReceiveGui, CancelEndsAPlainReceiveThatNothingArrivesFor)
     auto d1 = line->device(1);
     ASSERT_TRUE(d1->open("silent"));
     w.action_button()->click();
-    EXPECT_EQ(shown_while_waiting, "Waiting");
+    // The time waited so far, and no limit: only Cancel ends this wait.
+    EXPECT_TRUE(
+        QRegularExpression("^Waiting [0-9]+:[0-5][0-9]$").match(shown_while_waiting).hasMatch())
+        << shown_while_waiting.toStdString();
     EXPECT_EQ(w.value("Status:"), "User Abort");
     EXPECT_EQ(w.action_button()->text(), "Receive");
     EXPECT_FALSE(w.transferring());
@@ -419,6 +425,13 @@ TEST_F(SendReceiveGui, APortThatCannotBeOpenedLeavesTheWindowReady)
     SendReceiveWindow w(sendreceive_send);
     dialogs.answer(dir.file("ORDERS.PGK"));
     w.browse();
+    // A transfer that went well first: its "Completed" must not stay.
+    with_peer([&] { w.action_button()->click(); },
+              [&](SerialDevice& port) {
+                  HeadlessTransferView view;
+                  xmodem_receive_file(view, port, dir.file("got.pgk"));
+              });
+    ASSERT_EQ(w.value("Status:"), "Completed");
     line->refuse_open(true);
     prompts.answer(Answer::Ok);
     w.action_button()->click();
@@ -428,11 +441,160 @@ TEST_F(SendReceiveGui, APortThatCannotBeOpenedLeavesTheWindowReady)
     EXPECT_EQ(w.action_button()->text(), "Send");
     EXPECT_TRUE(w.action_button()->isEnabled());
     EXPECT_TRUE(w.exit_button()->isEnabled());
-    EXPECT_EQ(w.value("Status:"), "");
+    EXPECT_EQ(w.value("Status:"), "Error Opening Com Port.");
+    EXPECT_EQ(w.value("Blocks Sent:"), "");
+    EXPECT_EQ(w.value("Filesize:"), "200");
     w.show();
     w.exit_button()->click();
     EXPECT_FALSE(w.isVisible());
     EXPECT_EQ(w.result(), 1);
+}
+
+// Every text the status field shows, in order.
+std::shared_ptr<QStringList> record_status(SendReceiveWindow& w)
+{
+    auto texts = std::make_shared<QStringList>();
+    for (int i = 0; i < 6; ++i) {
+        if (w.row_label(i)->text() == "Status:")
+            QObject::connect(w.row_value(i), &QLineEdit::textChanged,
+                             [texts](const QString& t) { texts->append(t); });
+    }
+    return texts;
+}
+
+// The seconds of the waiting texts, which must count up one by one from 0
+// and each name the limit; -1 when a text breaks the pattern.
+std::vector<int> waited_seconds(const QStringList& texts, const QString& limit)
+{
+    const QRegularExpression waiting("^Waiting ([0-9]+):([0-5][0-9])" +
+                                     (limit.isEmpty() ? QString() : " of " + limit) + "$");
+    std::vector<int> seconds;
+    for (const QString& t : texts) {
+        if (!t.startsWith("Waiting"))
+            continue;
+        const QRegularExpressionMatch m = waiting.match(t);
+        seconds.push_back(m.hasMatch() ? m.captured(1).toInt() * 60 + m.captured(2).toInt() : -1);
+    }
+    return seconds;
+}
+
+void expect_counting_up(const std::vector<int>& seconds, int last_at_least, int last_at_most,
+                        const std::string& what)
+{
+    ASSERT_FALSE(seconds.empty()) << what;
+    for (std::size_t i = 0; i < seconds.size(); ++i)
+        EXPECT_EQ(seconds[i], static_cast<int>(i)) << what << ", text " << i;
+    EXPECT_GE(seconds.back(), last_at_least) << what;
+    EXPECT_LE(seconds.back(), last_at_most) << what;
+}
+
+// A second press of the action button starts from empty counters: the
+// last transfer's blocks are not this one's, least of all while it waits.
+TEST_F(SendReceiveGui, ANewTransferStartsWithEmptyCounters)
+{
+    const auto data = file_bytes(1000, 3);
+    dir.write("ORDERS.PGK", data);
+    for (const int action : {sendreceive_send, sendreceive_receive}) {
+        const bool sending = action == sendreceive_send;
+        const std::string what = sending ? "send" : "receive";
+        fresh_line();
+        SendReceiveWindow w(action);
+        dialogs.answer(dir.file(sending ? "ORDERS.PGK" : "BACK.PGK"), 2);
+        w.browse();
+        with_peer([&] { w.action_button()->click(); },
+                  [&](SerialDevice& port) {
+                      HeadlessTransferView view;
+                      if (sending)
+                          xmodem_receive_file(view, port, dir.file("got.pgk"));
+                      else
+                          xmodem_send_file(view, port, dir.file("ORDERS.PGK"));
+                  });
+        ASSERT_EQ(w.value("Status:"), "Completed") << what;
+        ASSERT_EQ(w.value(sending ? "Blocks Sent:" : "Block Count:"), "8") << what;
+
+        // Again, to a terminal that never answers.
+        fresh_line();
+        auto silent = line->device(1);
+        ASSERT_TRUE(silent->open("silent"));
+        std::map<std::string, QString> at_wait;
+        const std::vector<std::string> counters =
+            sending ? std::vector<std::string>{"Blocks Sent:", "Bytes Sent:", "Errors:"}
+                    : std::vector<std::string>{"Block Count:", "Byte Count:", "Errors:"};
+        QObject::connect(&w, &SendReceiveWindow::value_shown,
+                         [&](const QString& l, const QString& t) {
+                             if (l == "Status:" && t == "Waiting" && at_wait.empty())
+                                 for (const std::string& c : counters)
+                                     at_wait[c] = w.value(c);
+                         });
+        w.action_button()->click();
+        for (const std::string& c : counters)
+            EXPECT_EQ(at_wait[c], "") << what << " " << c;
+        EXPECT_EQ(w.value("Status:"), "Timeout Error") << what;
+        EXPECT_EQ(w.value(sending ? "Blocks Sent:" : "Block Count:"), "") << what;
+        EXPECT_EQ(w.value(sending ? "Bytes Sent:" : "Byte Count:"), "") << what;
+        if (sending) {
+            // What describes the file stays.
+            EXPECT_EQ(w.value("Filesize:"), "1000");
+            EXPECT_EQ(w.value("Blocks:"), "8");
+        }
+    }
+}
+
+// While the terminal has not started, the status counts the seconds waited
+// and names the longest wait; the count ends where the transfer gives up,
+// or where the terminal starts.
+TEST_F(SendReceiveGui, TheWaitForTheTerminalIsCountedSecondBySecond)
+{
+    const auto data = file_bytes(300, 8);
+    dir.write("ITEMS.LKK", data);
+    struct Case {
+        const char* what;
+        int action;
+        std::uint32_t protocol;
+        std::uint32_t terminal_starts_ms; // 0: never
+        QString limit;
+        int last_at_least, last_at_most;
+        const char* outcome;
+    };
+    const Case cases[] = {
+        {"send, silent terminal", sendreceive_send, 1, 0, "1:00", 59, 60, "Timeout Error"},
+        {"receive, silent terminal", sendreceive_receive, 1, 0, "1:02", 61, 62, "Timeout Error"},
+        {"send, terminal starts late", sendreceive_send, 1, 12500, "1:00", 12, 14, "Completed"},
+        {"receive, terminal starts late", sendreceive_receive, 1, 4500, "1:02", 4, 7, "Completed"},
+        {"plain receive, terminal starts late", sendreceive_receive, 0, 3500, "", 3, 4,
+         "Completed"},
+    };
+    for (const Case& c : cases) {
+        fresh_line();
+        comm_setup.protocol = c.protocol;
+        SendReceiveWindow w(c.action);
+        const bool sending = c.action == sendreceive_send;
+        dialogs.answer(dir.file(sending ? "ITEMS.LKK" : "BACK.LKK"), 3);
+        w.browse();
+        const auto texts = record_status(w);
+        if (c.terminal_starts_ms == 0) {
+            auto silent = line->device(1);
+            ASSERT_TRUE(silent->open("silent"));
+            w.action_button()->click();
+        } else {
+            with_peer([&] { w.action_button()->click(); },
+                      [&](SerialDevice& port) {
+                          line->clock().delay(c.terminal_starts_ms);
+                          HeadlessTransferView view;
+                          if (sending)
+                              xmodem_receive_file(view, port, dir.file("got.lkk"));
+                          else if (c.protocol == 1)
+                              xmodem_send_file(view, port, dir.file("ITEMS.LKK"));
+                          else
+                              ascii_send_file(view, port, dir.file("ITEMS.LKK"));
+                      });
+        }
+        ASSERT_FALSE(texts->isEmpty()) << c.what;
+        expect_counting_up(waited_seconds(*texts, c.limit), c.last_at_least, c.last_at_most,
+                           c.what);
+        EXPECT_EQ(texts->back(), c.outcome) << c.what;
+        EXPECT_EQ(w.value("Status:"), c.outcome) << c.what;
+    }
 }
 
 TEST_F(SendReceiveGui, ACommandLineSendStartsAtOnceClosesTheWindowAndEndsTheProgram)
