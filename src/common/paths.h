@@ -20,5 +20,8 @@ std::string path_with_default_extension(const std::string& chosen, const std::st
 // True when the bare name holds nothing before its first "." (".pgk", or a
 // path ending in '/'): such a name would make a hidden file or none.
 bool name_is_empty_before_extension(const std::string& path);
+// What a save that refuses such a name tells the user.
+inline const std::string empty_name_message =
+    "A file name needs at least one character before its extension.";
 
 } // namespace kovra

@@ -174,7 +174,7 @@ bool programming_save(std::string& title, const ProgramBoxes& boxes)
         remember_directory(directories.prog_directory, path);
         // ".pgk" alone would write a hidden file and give the program no name.
         if (name_is_empty_before_extension(path)) {
-            prompts().beep();
+            prompts().message_box(empty_name_message, "Save File", Icon::Exclamation, Buttons::Ok);
             continue;
         }
         if (!stem_fits_terminal(path)) {

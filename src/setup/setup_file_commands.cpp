@@ -56,7 +56,7 @@ bool save_setup_command(const SetTitle& set_title)
         // ".cfk" alone would write a hidden file: refused, asked again.
         if (!name_is_empty_before_extension(path))
             break;
-        prompts().beep();
+        prompts().message_box(empty_name_message, "Save Setup", Icon::Exclamation, Buttons::Ok);
     }
     remember_directory(directories.config_directory, path);
     if (!confirm_replacing_completed_name(answer->path, path, "Save Setup"))

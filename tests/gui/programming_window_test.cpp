@@ -340,9 +340,12 @@ TEST_F(ProgrammingWindowTest, SaveRefusesANameWithNothingBeforeTheExtension)
     w.show();
     show_fields(w, 1);
     dialogs.answer(dir.path() + "/.pgk");
+    prompts.answer(Answer::Ok);
     dialogs.answer(dir.file("named"));
     w.command(cmd_file_save);
-    EXPECT_EQ(prompts.beeps(), 1);
+    ASSERT_EQ(prompts.boxes().size(), 1u);
+    EXPECT_EQ(prompts.boxes()[0].text,
+              "A file name needs at least one character before its extension.");
     EXPECT_EQ(dialogs.requests().size(), 2u);
     EXPECT_FALSE(dir.exists(".pgk"));
     EXPECT_TRUE(dir.exists("named.pgk"));

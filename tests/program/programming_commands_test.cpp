@@ -139,12 +139,19 @@ TEST_F(ProgrammingCommandsTest, ANameEmptyBeforeItsExtensionIsRefusedAndAskedAga
 {
     test::add_default_field();
     program.file_changed = true;
-    for (const char* typed : {".pgk", ".", ""})
+    for (const char* typed : {".pgk", ".", ""}) {
         dialogs.answer(dir.path() + "/" + typed);
+        prompts.answer(Answer::Ok);
+    }
     dialogs.answer(dir.file("GOOD"));
     std::string title = "Programming (Untitled)";
     EXPECT_TRUE(programming_save(title, boxes));
-    EXPECT_EQ(prompts.beeps(), 3);
+    // Each refusal says why, and the dialog comes again.
+    ASSERT_EQ(prompts.boxes().size(), 3u);
+    for (const auto& box : prompts.boxes()) {
+        EXPECT_EQ(box.text, "A file name needs at least one character before its extension.");
+        EXPECT_EQ(box.caption, "Save File");
+    }
     EXPECT_EQ(dialogs.requests().size(), 4u);
     EXPECT_EQ(dialogs.requests().back().initial_name, "Untitled.pgk");
     EXPECT_FALSE(dir.exists(".pgk"));

@@ -134,9 +134,13 @@ TEST_F(SetupFileCommands, SaveAppendsCfkToANameWithoutAPoint)
 TEST_F(SetupFileCommands, SaveRefusesANameWithNothingBeforeTheExtension)
 {
     dialogs_.answer(dir_.path() + "/.cfk");
+    prompts_.answer(Answer::Ok);
     dialogs_.answer(dir_.file("STORE2"));
     EXPECT_TRUE(save_setup_command(title_setter()));
-    EXPECT_EQ(prompts_.beeps(), 1);
+    ASSERT_EQ(prompts_.boxes().size(), 1u);
+    EXPECT_EQ(prompts_.boxes()[0].text,
+              "A file name needs at least one character before its extension.");
+    EXPECT_EQ(prompts_.boxes()[0].caption, "Save Setup");
     EXPECT_EQ(dialogs_.requests().size(), 2u);
     EXPECT_FALSE(dir_.exists(".cfk"));
     EXPECT_TRUE(dir_.exists("STORE2.cfk"));
