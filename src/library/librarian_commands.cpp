@@ -3,9 +3,16 @@
 #include "common/app_name.h"
 #include "common/directories.h"
 #include "common/paths.h"
+#include "library/library_file.h"
 #include "library/library_list.h"
 #include "platform/file_dialogs.h"
 #include "platform/prompts.h"
+#include "platform/temp_file.h"
+
+#include <cstdint>
+#include <optional>
+#include <strings.h>
+#include <vector>
 
 namespace kovra {
 
@@ -58,6 +65,47 @@ std::string ask_for_file_to_add()
         return std::string();
     remember_directory(directories.lib_directory, answer->path);
     return answer->path;
+}
+
+// The members of the library that the rebuilt list leaves out because
+// their file is not in the library's folder, by the names they would have
+// there. The list holds the members that are at hand, in library order, so
+// a member is left out exactly when it is not the next listed name (a name
+// found under another case still counts as found).
+std::vector<std::string> members_left_out(const std::string& library_path)
+{
+    std::vector<std::string> out;
+    const std::optional<std::vector<std::uint8_t>> bytes = read_whole_file(library_path);
+    if (!bytes)
+        return out;
+    const std::vector<std::string>& listed = library.library_files;
+    std::size_t next = 0;
+    for (const LIBRARY_MEMBER& member : walk_library(*bytes, KindLetters::upper_case).members) {
+        const std::string name = member_file_name(member, library_path);
+        if (next < listed.size() && ::strcasecmp(name.c_str(), listed[next].c_str()) == 0)
+            ++next;
+        else
+            out.push_back(name);
+    }
+    return out;
+}
+
+// Names the members a save of the list would drop. A long list is cut,
+// with how many more there are, so the box still fits the screen.
+void tell_members_left_out(const std::vector<std::string>& names)
+{
+    if (names.empty())
+        return;
+    constexpr std::size_t names_shown = 20;
+    std::string text = "The following files are not in the folder and were left out: ";
+    for (std::size_t i = 0; i < names.size() && i < names_shown; ++i) {
+        if (i > 0)
+            text += ", ";
+        text += names[i];
+    }
+    if (names.size() > names_shown)
+        text += ", and " + std::to_string(names.size() - names_shown) + " more";
+    prompts().message_box(text, "Librarian", Icon::Exclamation, Buttons::Ok);
 }
 
 void after_adding()
@@ -121,6 +169,9 @@ bool librarian_open()
     library.library_name = answer->path;
     library.save_enabled = true;
     library.file_changed = false;
+    // The rule leaves out members whose files are not at hand; a save of
+    // this list would drop them from the library, so the user is told which.
+    tell_members_left_out(members_left_out(answer->path));
     return true;
 }
 

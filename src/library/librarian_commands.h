@@ -25,8 +25,10 @@ bool librarian_new();
 
 // Open: the file dialog in lib_directory, then the list is rebuilt from the
 // library. A library that cannot be read whole shows "Invalid/Corrupt
-// Library File!" and keeps the entries found before the fault. True when
-// the list now shows the library.
+// Library File!" and keeps the entries found before the fault. Members
+// whose files are not in the library's folder are left out of the list, and
+// named in "The following files are not in the folder and were left out:
+// ..." (caption "Librarian"). True when the list now shows the library.
 bool librarian_open();
 
 // The name the save dialog proposes: the bare name of the shown library

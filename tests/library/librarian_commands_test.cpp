@@ -266,6 +266,77 @@ TEST_F(Librarian, OpenRebuildsTheListAndSelectsTheFirstFile)
     EXPECT_TRUE(prompts_.boxes().empty());
 }
 
+// The rule keeps a member out of the list when its file is not in the
+// library's folder; a save would then drop it, so Open names every one.
+TEST_F(Librarian, OpenNamesTheMembersLeftOutOfTheList)
+{
+    struct Case {
+        const char* what;
+        Bytes library;
+        std::vector<std::string> listed;
+        std::string message; // empty: no box
+    };
+    const std::string lead = "The following files are not in the folder and were left out: ";
+    const Case cases[] = {
+        {"all at hand",
+         program_file("ALPHA") + lookup_file("BETA", {"x"}),
+         {"ALPHA.PGK", "BETA.LKK"},
+         ""},
+        {"found under another case",
+         program_file("alpha") + lookup_file("beta", {"x"}),
+         {"ALPHA.PGK", "BETA.LKK"},
+         ""},
+        {"one missing between two",
+         program_file("ALPHA") + program_file("GAMMA") + lookup_file("BETA", {"x"}),
+         {"ALPHA.PGK", "BETA.LKK"},
+         lead + "GAMMA.PGK"},
+        {"every kind missing, one twice",
+         program_file("DELTA") + lookup_file("EPS", {"y"}) + setup_file() + program_file("DELTA"),
+         {},
+         lead + "DELTA.PGK, EPS.LKK, STORE.CFK, DELTA.PGK"},
+        {"a member found twice, then one missing",
+         program_file("ALPHA") + program_file("ALPHA") + lookup_file("ZETA", {"z"}),
+         {"ALPHA.PGK", "ALPHA.PGK"},
+         lead + "ZETA.LKK"},
+    };
+    for (const Case& c : cases) {
+        dir_.write("STORE.LBK", c.library);
+        dialogs_.answer(dir_.file("STORE.LBK"));
+        const std::size_t boxes_before = prompts_.boxes().size();
+        if (!c.message.empty())
+            prompts_.answer(Answer::Ok);
+        ASSERT_TRUE(librarian_open()) << c.what;
+        EXPECT_EQ(library.library_files, c.listed) << c.what;
+        if (c.message.empty()) {
+            EXPECT_EQ(prompts_.boxes().size(), boxes_before) << c.what;
+        } else {
+            ASSERT_EQ(prompts_.boxes().size(), boxes_before + 1) << c.what;
+            EXPECT_EQ(last_box().text, c.message) << c.what;
+            EXPECT_EQ(last_box().caption, "Librarian") << c.what;
+        }
+        EXPECT_FALSE(library.file_changed) << c.what;
+    }
+}
+
+TEST_F(Librarian, ALongListOfLeftOutMembersIsCut)
+{
+    Bytes lib;
+    std::string expected = "The following files are not in the folder and were left out: ";
+    for (int i = 0; i < 25; ++i) {
+        const std::string name = "P" + std::to_string(i);
+        lib = lib + program_file(name);
+        if (i < 20)
+            expected += (i > 0 ? ", " : "") + name + ".PGK";
+    }
+    expected += ", and 5 more";
+    dir_.write("MANY.LBK", lib);
+    dialogs_.answer(dir_.file("MANY.LBK"));
+    prompts_.answer(Answer::Ok);
+    ASSERT_TRUE(librarian_open());
+    EXPECT_TRUE(library.library_files.empty());
+    EXPECT_EQ(last_box().text, expected);
+}
+
 TEST_F(Librarian, ACorruptLibraryIsReportedAndKeepsWhatWasFound)
 {
     Bytes bad = setup_file();
