@@ -1,6 +1,7 @@
 #include "shell/qt_single_copy.h"
 
-#include <QDir>
+#include "platform/private_folder.h"
+
 #include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
@@ -9,20 +10,23 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace kovra {
 
 QString single_copy_socket_path()
 {
-    QString dir = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (dir.isEmpty() || !QDir(dir).exists())
-        dir = QDir::tempPath();
-    return dir + QString("/kovra-programmer-%1.sock").arg(::getuid());
+    const std::string folder = private_runtime_folder();
+    if (folder.empty())
+        return QString();
+    return QFile::decodeName(QByteArray::fromStdString(folder + "/kovra-programmer.sock"));
 }
 
 bool ask_running_copy_to_come_forward(const QString& socket_path)
 {
+    if (socket_path.isEmpty())
+        return false;
     QLocalSocket socket;
     socket.connectToServer(socket_path);
     if (!socket.waitForConnected(500))
@@ -56,9 +60,19 @@ bool SingleCopyServer::listen(const QString& socket_path)
     // The lock decides which copy is the first, also between copies started
     // at the same moment; the system drops it when its holder ends, killed
     // or not.
+    if (socket_path.isEmpty())
+        return false;
     const QByteArray lock_path = QFile::encodeName(socket_path + ".lock");
-    lock_fd_ = ::open(lock_path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    // Not through a link, and only a plain file of this user's: a lock that
+    // someone else put there must not decide whether this program starts.
+    lock_fd_ = ::open(lock_path.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (lock_fd_ >= 0) {
+        struct stat st {};
+        if (::fstat(lock_fd_, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::getuid()) {
+            ::close(lock_fd_);
+            lock_fd_ = -1;
+            return false;
+        }
         if (::flock(lock_fd_, LOCK_EX | LOCK_NB) != 0) {
             other_copy_ = true;
             return false;

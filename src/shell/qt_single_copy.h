@@ -1,7 +1,7 @@
 #pragma once
-// One running copy per user: the first copy listens on a local socket in the
-// user's runtime folder; a later start connects, asks it to come forward and
-// ends.
+// One running copy per user: the first copy listens on a local socket in a
+// folder private to the user (private_runtime_folder()); a later start
+// connects, asks it to come forward and ends.
 
 #include <QObject>
 #include <QString>
@@ -11,7 +11,8 @@ class QWidget;
 
 namespace kovra {
 
-// The socket path for this user.
+// The socket path for this user; empty when no private folder can be had
+// (the program then runs without the guard).
 QString single_copy_socket_path();
 
 // True when another copy runs: it was asked to come forward, and answered
@@ -25,8 +26,9 @@ public:
     ~SingleCopyServer() override;
     // Takes the per-user lock beside the socket and starts listening. False
     // when another copy holds the lock (other_copy_runs()), or when the
-    // socket cannot be made (the program then runs without the guard). A
-    // socket file left by a killed copy is replaced.
+    // socket cannot be made or the lock is not a file of this user's (the
+    // program then runs without the guard). A socket file left by a killed
+    // copy is replaced.
     bool listen(const QString& socket_path);
     bool other_copy_runs() const { return other_copy_; }
     // The window to restore and raise when a second copy starts.

@@ -10,7 +10,9 @@
 
 #include <atomic>
 #include <memory>
+#include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 
 namespace kovra {
 namespace {
@@ -91,6 +93,67 @@ TEST(SingleCopy, LiveSocketIsNotTakenOver)
     SingleCopyServer third;
     EXPECT_TRUE(third.listen(socket));
     EXPECT_FALSE(third.other_copy_runs());
+}
+
+// A lock name that is a link is not followed: nothing is created or locked
+// where it points, so a link planted there cannot decide the start.
+TEST(SingleCopy, ALockThatIsALinkIsNotFollowed)
+{
+    test::TempDir dir;
+    const std::string socket = dir.file("linked.sock");
+    ASSERT_EQ(::symlink(dir.file("victim").c_str(), (socket + ".lock").c_str()), 0);
+    SingleCopyServer server;
+    EXPECT_TRUE(server.listen(QString::fromStdString(socket)));
+    EXPECT_FALSE(server.other_copy_runs());
+    EXPECT_FALSE(dir.exists("victim"));
+}
+
+// A lock file of another user's: this copy is not stopped by it, and
+// does not take it for a running copy either.
+TEST(SingleCopy, ALockOfAnotherUserDoesNotStopTheStart)
+{
+    if (::getuid() != 0)
+        GTEST_SKIP() << "giving a file to another user needs root";
+    test::TempDir dir;
+    const std::string socket = dir.file("foreign.sock");
+    dir.write("foreign.sock.lock", "");
+    ASSERT_EQ(::chown((socket + ".lock").c_str(), 65534, 65534), 0);
+    SingleCopyServer server;
+    EXPECT_FALSE(server.listen(QString::fromStdString(socket)));
+    EXPECT_FALSE(server.other_copy_runs());
+}
+
+// Without a runtime folder the socket goes into a folder of this user's
+// own in the temporary folder, not beside everyone's files there.
+TEST(SingleCopy, WithoutARuntimeFolderTheSocketLivesInAPrivateFolder)
+{
+    test::TempDir tmp;
+    const QByteArray old_tmp = qgetenv("TMPDIR");
+    const bool had_tmp = qEnvironmentVariableIsSet("TMPDIR");
+    const QByteArray old_runtime = qgetenv("XDG_RUNTIME_DIR");
+    const bool had_runtime = qEnvironmentVariableIsSet("XDG_RUNTIME_DIR");
+    qputenv("TMPDIR", QByteArray::fromStdString(tmp.path()));
+    qunsetenv("XDG_RUNTIME_DIR");
+    const QString socket = single_copy_socket_path();
+    if (had_tmp)
+        qputenv("TMPDIR", old_tmp);
+    else
+        qunsetenv("TMPDIR");
+    if (had_runtime)
+        qputenv("XDG_RUNTIME_DIR", old_runtime);
+
+    const std::string folder = tmp.file("kovra-programmer-" + std::to_string(::getuid()));
+    EXPECT_EQ(socket.toStdString(), folder + "/kovra-programmer.sock");
+    struct stat st {};
+    ASSERT_EQ(::lstat(folder.c_str(), &st), 0) << folder;
+    EXPECT_TRUE(S_ISDIR(st.st_mode));
+    EXPECT_EQ(st.st_uid, ::getuid());
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+
+    // It serves as the first copy's place.
+    SingleCopyServer server;
+    EXPECT_TRUE(server.listen(socket));
+    EXPECT_TRUE(second_start(socket));
 }
 
 } // namespace
