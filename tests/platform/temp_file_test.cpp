@@ -133,6 +133,22 @@ TEST(AtomicWrite, WritableFileInAReadOnlyFolderIsWrittenInPlace)
     ::chmod(dir.file("shared").c_str(), 0755);
 }
 
+// After the rename the folder is flushed too; a folder that can be written
+// but not read (so not opened for that flush) still takes the save.
+TEST(AtomicWrite, AFolderThatCannotBeReadStillTakesTheSave)
+{
+    test::TempDir dir;
+    ::chmod(dir.path().c_str(), 0755);
+    dir.write("dropbox/orders.pgk", "old content");
+    ::chmod(dir.file("dropbox/orders.pgk").c_str(), 0666);
+    ::chmod(dir.file("dropbox").c_str(), 0333);
+    const std::string target = dir.file("dropbox/orders.pgk");
+    EXPECT_TRUE(
+        as_ordinary_user([&] { return write_file_atomically(target, std::string("new")); }));
+    ::chmod(dir.file("dropbox").c_str(), 0755);
+    EXPECT_EQ(dir.read("dropbox/orders.pgk"), "new");
+}
+
 TEST(TempFile, MoveAssignmentTakesTheOtherFileAndDropsItsOwn)
 {
     auto a = TempFile::create();
