@@ -45,13 +45,12 @@ std::size_t selected_index()
 
 bool is_regular_readable(const std::string& path)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // A FIFO named like a member is no member file, and is not waited on.
+    const int fd = open_regular_file(path);
     if (fd < 0)
         return false;
-    struct stat st {};
-    const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
     ::close(fd);
-    return regular;
+    return true;
 }
 
 // The name under which the member's file is at hand in dir: the name
