@@ -8,8 +8,6 @@
 #include "library/library_list.h"
 #include "platform/temp_file.h"
 
-#include <algorithm>
-#include <cerrno>
 #include <memory>
 #include <unistd.h>
 
@@ -17,79 +15,7 @@ namespace kovra::tool {
 
 namespace {
 
-// A library on disk, read a few bytes at a time: a walk reads the members'
-// headers and names only, so that a large library is never read whole.
-class FileBytes : public LibraryBytes {
-public:
-    explicit FileBytes(const std::string& path) : fd_(open_regular_file(path, &size_)) {}
-    ~FileBytes() override
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    FileBytes(const FileBytes&) = delete;
-    FileBytes& operator=(const FileBytes&) = delete;
-    bool is_open() const { return fd_ >= 0; }
-    std::uint64_t size() const override { return size_; }
-    bool read(std::uint64_t offset, std::uint8_t* dest, std::size_t n) const override
-    {
-        if (offset > size_ || n > size_ - offset)
-            return false;
-        std::size_t done = 0;
-        while (done < n) {
-            const ssize_t got =
-                ::pread(fd_, dest + done, n - done, static_cast<off_t>(offset + done));
-            if (got < 0 && errno == EINTR)
-                continue;
-            if (got <= 0)
-                return false;
-            done += static_cast<std::size_t>(got);
-        }
-        return true;
-    }
-    bool zero_from(std::uint64_t offset) const override
-    {
-        std::vector<std::uint8_t> block(64 * 1024);
-        while (offset < size_) {
-            const auto n =
-                static_cast<std::size_t>(std::min<std::uint64_t>(block.size(), size_ - offset));
-            if (!read(offset, block.data(), n))
-                return false;
-            if (!std::all_of(block.begin(), block.begin() + static_cast<std::ptrdiff_t>(n),
-                             [](std::uint8_t b) { return b == 0; }))
-                return false;
-            offset += n;
-        }
-        return true;
-    }
-    // The bytes [offset, offset + length) copied into fd, in blocks.
-    bool copy_to(int fd, std::uint64_t offset, std::uint64_t length) const
-    {
-        std::vector<std::uint8_t> block(64 * 1024);
-        while (length > 0) {
-            const auto n = static_cast<std::size_t>(std::min<std::uint64_t>(block.size(), length));
-            if (!read(offset, block.data(), n))
-                return false;
-            for (std::size_t done = 0; done < n;) {
-                const ssize_t w = ::write(fd, block.data() + done, n - done);
-                if (w < 0 && errno == EINTR)
-                    continue;
-                if (w <= 0)
-                    return false;
-                done += static_cast<std::size_t>(w);
-            }
-            offset += n;
-            length -= n;
-        }
-        return true;
-    }
-
-private:
-    std::uint64_t size_ = 0;
-    int fd_ = -1;
-};
-
-std::optional<LIBRARY_WALK> read_walk(const FileBytes& bytes, const std::string& path)
+std::optional<LIBRARY_WALK> read_walk(const LibraryFileBytes& bytes, const std::string& path)
 {
     if (!bytes.is_open()) {
         error("cannot read " + path);
@@ -128,7 +54,7 @@ const FileKind* kind_named(const std::string& kind)
 // The member's dump as its kind's reader reads it from a temporary copy,
 // written at the nesting of a library dump's "content"; null when it is not
 // read. True when it was.
-bool print_member_content(const FileBytes& bytes, const LIBRARY_MEMBER& m)
+bool print_member_content(const LibraryFileBytes& bytes, const LIBRARY_MEMBER& m)
 {
     constexpr int content_level = 3;
     const FileKind* k = kind_named(member_kind_name(m));
@@ -152,9 +78,9 @@ bool print_member_content(const FileBytes& bytes, const LIBRARY_MEMBER& m)
 
 bool is_library(const FileHead& head)
 {
-    const LIBRARY_WALK walk = head.whole()
-                                  ? walk_library(head.bytes, KindLetters::either_case)
-                                  : walk_library(FileBytes(head.path), KindLetters::either_case);
+    const LIBRARY_WALK walk =
+        head.whole() ? walk_library(head.bytes, KindLetters::either_case)
+                     : walk_library(LibraryFileBytes(head.path), KindLetters::either_case);
     // A damaged library is still a library (info says how it is damaged),
     // as the readers offer its members.
     return !walk.members.empty();
@@ -162,7 +88,7 @@ bool is_library(const FileHead& head)
 
 int library_info(const std::string& path)
 {
-    const FileBytes bytes(path);
+    const LibraryFileBytes bytes(path);
     const auto walk = read_walk(bytes, path);
     if (!walk)
         return exit_invalid;
@@ -181,7 +107,7 @@ int library_info(const std::string& path)
 
 int library_dump(const std::string& path)
 {
-    const FileBytes bytes(path);
+    const LibraryFileBytes bytes(path);
     const auto walk = read_walk(bytes, path);
     if (!walk)
         return exit_invalid;
@@ -242,7 +168,7 @@ Runner define_list(CLI::App& command)
     auto lib = std::make_shared<std::string>();
     command.add_option("LIB", *lib, "the library")->required();
     return [lib] {
-        const FileBytes bytes(*lib);
+        const LibraryFileBytes bytes(*lib);
         const auto walk = read_walk(bytes, *lib);
         if (!walk)
             return exit_invalid;

@@ -235,19 +235,26 @@ std::vector<std::uint8_t> file_head(const std::string& path, std::size_t size)
 
 int lookup_info(const std::string& path)
 {
-    // The reader takes the file into memory whole; it is read once, here.
+    // The file up to its stated size: zero padding after it is no part of
+    // the lookup file, however long.
+    const std::vector<std::uint8_t> head = file_head(path, 4);
+    const std::uint64_t stated = head.size() == 4 ? read_be32(head.data()) : 0;
+    RecordInput in;
+    const std::uint64_t size = in.open(path) ? in.size() : 0;
+    in.close();
     ReadFailure why = ReadFailure::none;
-    const auto bytes = read_whole_file(path, 65536, UINT64_MAX, &why);
+    auto bytes = read_file_start(path, stated >= lookup_header_size ? stated : UINT64_MAX, &why);
     if (!bytes) {
         error(why == ReadFailure::out_of_memory ? std::string("System out of memory!")
                                                 : "cannot read " + path);
         return exit_invalid;
     }
-    std::string text = "kind: lookup\nsize: " + std::to_string(bytes->size()) + " bytes\n";
-    text +=
-        "stated size: " + std::to_string(bytes->size() >= 4 ? read_be32(bytes->data()) : 0) + "\n";
+    std::string text = "kind: lookup\nsize: " + std::to_string(size) + " bytes\n";
+    text += "stated size: " + std::to_string(stated) + "\n";
     text += std::string("checksum: ") +
             (isvalid_checksum(*bytes, checksum_header_slot) ? "valid" : "invalid") + "\n";
+    // The reader takes its own copy: this one goes first.
+    bytes.reset();
     const ReadOutcome r = read_checked(path, lookup_file_type);
     if (r.n <= 0) {
         print(text + "content: not a valid lookup file\n");

@@ -2,9 +2,12 @@
 
 #include "common/byte_order.h"
 #include "common/paths.h"
+#include "platform/temp_file.h"
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <unistd.h>
 
 namespace kovra {
 
@@ -93,6 +96,68 @@ std::uint64_t member_length(char type_letter, std::uint32_t stated_size)
     default:
         return 0;
     }
+}
+
+LibraryFileBytes::LibraryFileBytes(const std::string& path) : fd_(open_regular_file(path, &size_))
+{
+}
+
+LibraryFileBytes::~LibraryFileBytes()
+{
+    if (fd_ >= 0)
+        ::close(fd_);
+}
+
+bool LibraryFileBytes::read(std::uint64_t offset, std::uint8_t* dest, std::size_t n) const
+{
+    if (fd_ < 0 || offset > size_ || n > size_ - offset)
+        return false;
+    std::size_t done = 0;
+    while (done < n) {
+        const ssize_t got = ::pread(fd_, dest + done, n - done, static_cast<off_t>(offset + done));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return false;
+        done += static_cast<std::size_t>(got);
+    }
+    return true;
+}
+
+bool LibraryFileBytes::zero_from(std::uint64_t offset) const
+{
+    std::vector<std::uint8_t> block(64 * 1024);
+    while (offset < size_) {
+        const auto n =
+            static_cast<std::size_t>(std::min<std::uint64_t>(block.size(), size_ - offset));
+        if (!read(offset, block.data(), n))
+            return false;
+        if (!all_zero(block.data(), 0, n))
+            return false;
+        offset += n;
+    }
+    return true;
+}
+
+bool LibraryFileBytes::copy_to(int fd, std::uint64_t offset, std::uint64_t length) const
+{
+    std::vector<std::uint8_t> block(64 * 1024);
+    while (length > 0) {
+        const auto n = static_cast<std::size_t>(std::min<std::uint64_t>(block.size(), length));
+        if (!read(offset, block.data(), n))
+            return false;
+        for (std::size_t done = 0; done < n;) {
+            const ssize_t w = ::write(fd, block.data() + done, n - done);
+            if (w < 0 && errno == EINTR)
+                continue;
+            if (w <= 0)
+                return false;
+            done += static_cast<std::size_t>(w);
+        }
+        offset += n;
+        length -= n;
+    }
+    return true;
 }
 
 LIBRARY_WALK walk_library(const std::uint8_t* data, std::size_t size, KindLetters letters)

@@ -71,6 +71,28 @@ public:
     virtual bool zero_from(std::uint64_t offset) const = 0;
 };
 
+// A library on disk, read a few bytes at a time: a walk reads the members'
+// headers and names only, so that a large library is never read whole. The
+// file is opened without waiting (a FIFO is no library).
+class LibraryFileBytes : public LibraryBytes {
+public:
+    explicit LibraryFileBytes(const std::string& path);
+    ~LibraryFileBytes() override;
+    LibraryFileBytes(const LibraryFileBytes&) = delete;
+    LibraryFileBytes& operator=(const LibraryFileBytes&) = delete;
+    // False when the file cannot be opened or is not a regular file.
+    bool is_open() const { return fd_ >= 0; }
+    std::uint64_t size() const override { return size_; }
+    bool read(std::uint64_t offset, std::uint8_t* dest, std::size_t n) const override;
+    bool zero_from(std::uint64_t offset) const override;
+    // The bytes [offset, offset + length) written to fd, in blocks.
+    bool copy_to(int fd, std::uint64_t offset, std::uint64_t length) const;
+
+private:
+    std::uint64_t size_ = 0;
+    int fd_ = -1;
+};
+
 // Walks the library from offset 0, as walk_library below.
 LIBRARY_WALK walk_library(const LibraryBytes& bytes, KindLetters letters);
 

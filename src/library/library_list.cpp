@@ -178,10 +178,12 @@ int open_library_file(const std::string& library_file_name)
     update_total();
     library.list_directory = directory_part(library_file_name);
 
-    const std::optional<std::vector<std::uint8_t>> bytes = read_whole_file(library_file_name);
-    if (!bytes)
+    // Only the members' headers and names are read: a large library is
+    // never taken into memory whole to rebuild its list.
+    const LibraryFileBytes bytes(library_file_name);
+    if (!bytes.is_open())
         return 0;
-    const LIBRARY_WALK walk = walk_library(*bytes, KindLetters::upper_case);
+    const LIBRARY_WALK walk = walk_library(bytes, KindLetters::upper_case);
     for (const LIBRARY_MEMBER& member : walk.members) {
         const std::string name =
             file_at_hand(library.list_directory, member_file_name(member, library_file_name));
