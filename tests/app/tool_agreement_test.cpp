@@ -9,10 +9,14 @@
 #include "convert/luvan_builder.h"
 #include "tool_test_support.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 
 namespace kovra {
 namespace {
@@ -284,16 +288,41 @@ TEST_F(ToolAgreement, FifosAreRefusedAtOnceNeverWaitedOn)
     EXPECT_FALSE(dir.exists("OUT.LKK"));
 }
 
+// Runs a shell command and gives its exit status and the largest resident
+// size that it or a process it started reached, in KiB (a forked child runs
+// it, so that no earlier command of this test counts).
+std::pair<int, long> status_and_peak_kib(const std::string& command)
+{
+    int fds[2];
+    if (::pipe(fds) != 0)
+        return {-1, -1};
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(fds[0]);
+        const int status = std::system(command.c_str());
+        rusage usage{};
+        ::getrusage(RUSAGE_CHILDREN, &usage);
+        const long result[2] = {WIFEXITED(status) ? WEXITSTATUS(status) : -1, usage.ru_maxrss};
+        (void)!::write(fds[1], result, sizeof result);
+        ::_exit(0);
+    }
+    ::close(fds[1]);
+    long result[2] = {-1, -1};
+    const bool read = ::read(fds[0], result, sizeof result) == static_cast<ssize_t>(sizeof result);
+    ::close(fds[0]);
+    ::waitpid(pid, nullptr, 0);
+    return read ? std::make_pair(static_cast<int>(result[0]), result[1]) : std::make_pair(-1, -1L);
+}
+
 TEST_F(ToolAgreement, ALargeSparseFileIsNotReadWhole)
 {
-    // 256 MiB of zeros, far more than the memory the tool is given here: no
-    // kind but text takes it (the import reads it in blocks and finds
-    // nothing), and as a library it is padding alone.
+    // 160 MiB of zeros: no kind but text takes it (the import reads it in
+    // blocks and finds nothing), and as a library it is padding alone.
+    // Read whole, it would take more memory than the bound here.
     const std::string path = dir.file("big.lkk");
     dir.write("big.lkk", std::string());
-    ASSERT_EQ(::truncate(path.c_str(), 256LL << 20), 0);
+    ASSERT_EQ(::truncate(path.c_str(), 160LL << 20), 0);
     const std::string tool_path = test::shell_quote(KOVRA_TOOL_PATH);
-    const std::string limit = "ulimit -v 150000; ";
     struct Case {
         std::string args;
         int status;
@@ -303,10 +332,13 @@ TEST_F(ToolAgreement, ALargeSparseFileIsNotReadWhole)
                           {"convert " + q("big.lkk") + " " + q("OUT.LKK"), 1},
                           {"library list " + q("big.lkk"), 0}};
     for (const Case& c : cases) {
-        const auto r = bounded("bash -c " + test::shell_quote(limit + tool_path + " " + c.args));
-        EXPECT_EQ(r.status, c.status) << c.args << "\n" << r.out << r.err;
-        EXPECT_EQ(r.err.find("out of memory"), std::string::npos) << r.err;
+        const auto [status, peak] = status_and_peak_kib("timeout 20 " + tool_path + " " + c.args +
+                                                        " </dev/null >/dev/null 2>&1");
+        EXPECT_EQ(status, c.status) << c.args;
+        EXPECT_GT(peak, 0) << c.args;
+        EXPECT_LT(peak, 128 * 1024) << c.args;
     }
+    EXPECT_FALSE(dir.exists("OUT.LKK"));
 }
 
 } // namespace
