@@ -39,6 +39,12 @@ int older_info(const std::string& path, char kind)
         text +=
             "transmit file: " + xmt + (std::filesystem::exists(xmt, ec) ? "" : " (missing)") + "\n";
     }
+    if (kind == luvan_transmit_kind) {
+        // No reader takes it alone, so no command does: it is part of its
+        // setup file.
+        print(text + "content: read with its setup file (.CFG) beside it; use that\n");
+        return exit_invalid;
+    }
     if (kind == luvan_program_kind || kind == luvan_setup_kind) {
         // Valid when the conversion makes a program or setup of it, as dump
         // and the windows would.

@@ -118,6 +118,10 @@ TEST_F(ToolAgreement, InfoDumpCheckAndConvertAgreeOnEveryKindAndRefusal)
         {"PARTS.LKP", older_lookup(test::plain("abc")), 0, "OUT.LKK"},
         {"NONE.LKP", older_lookup({}), 1, "OUT.LKK"},
         {"FRAME.LKP", with(older_lookup(test::plain("abc")), 0, 0x40), 1, "OUT.LKK"},
+        {"SHOP.XMT",
+         test::luvan_file(test::single('X'), test::plain("GO") + test::single('4') +
+                                                 test::empty_text() + test::single('0')),
+         1, "OUT.CFK", false},
         {"TEST.PGK", test_program, 0, "OUT.PGK", false},
         {"CUT.PGK", prefix(test_program, 40), 1, "OUT.PGK", false},
         {"SUM.PGK", with(test_program, 60, 0xCE), 1, "OUT.PGK", false},
