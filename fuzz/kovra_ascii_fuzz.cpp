@@ -1,7 +1,7 @@
 // The Kovra ASCII reader on arbitrary content, in the data editor (line 1
 // "D") and the lookup editor (line 1 "L"): every input gives one of the
 // reader's answers, and a list that loaded saves and loads again to the same
-// records and names.
+// records and names, names that a lookup system file holds as they are.
 
 #include "fuzz_files.h"
 #include "platform/temp_file.h"
@@ -53,6 +53,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int result = read_kovra_ascii_form(in, type);
     const std::uint32_t n = fuzz::walk_store();
     if (result > 0 && static_cast<std::uint32_t>(result) != n)
+        __builtin_trap();
+    // A name ends at its first zero byte, as a lookup system file's header
+    // holds it: converting between the forms keeps the name.
+    if (record_file.sys_file_name.find('\0') != std::string::npos ||
+        record_file.data_program_name.find('\0') != std::string::npos)
         __builtin_trap();
     if (result > 0 && size > 1 && (data[0] | 0x20) == (lookup ? 'l' : 'd') &&
         (data[1] == '\r' || data[1] == '\n') && ascii_records_unfit() == 0) {

@@ -47,10 +47,10 @@ const std::vector<FileKind>& file_kinds()
     return kind_table();
 }
 
-const FileKind* kind_of_bytes(const std::vector<std::uint8_t>& bytes)
+const FileKind* kind_of_head(const FileHead& head)
 {
     for (const FileKind& k : file_kinds())
-        if (k.recognises && k.recognises(bytes))
+        if (k.recognises && k.recognises(head))
             return &k;
     return nullptr;
 }
@@ -85,9 +85,43 @@ void error(const std::string& message)
     std::fprintf(stderr, "kovra-tool: %s\n", message.c_str());
 }
 
+namespace {
+int muted = 0;
+} // namespace
+
 void print(const std::string& text)
 {
-    std::fwrite(text.data(), 1, text.size(), stdout);
+    if (muted == 0)
+        std::fwrite(text.data(), 1, text.size(), stdout);
+}
+
+MutedOutput::MutedOutput()
+{
+    ++muted;
+}
+
+MutedOutput::~MutedOutput()
+{
+    --muted;
+}
+
+std::string name_notation(std::string_view bytes)
+{
+    static const char digits[] = "0123456789ABCDEF";
+    std::string out;
+    for (const char ch : bytes) {
+        const auto b = static_cast<unsigned char>(ch);
+        if (b == '/') {
+            out += "//";
+        } else if (b > ' ' && b < 127) {
+            out += ch;
+        } else {
+            out += '/';
+            out += digits[b >> 4];
+            out += digits[b & 15];
+        }
+    }
+    return out;
 }
 
 std::string one_line(const std::string& message)
@@ -139,7 +173,8 @@ int main(int argc, char** argv)
     app.set_version_flag("--version", version_text);
     app.require_subcommand(1);
     app.footer("'kovra-tool COMMAND --help' tells more about a command.\n"
-               "Exit status: 0 success, 1 refused or invalid input, 2 wrong usage.");
+               "Exit status: 0 success, 1 refused or invalid input (nothing written),\n"
+               "2 wrong usage, 3 an import that stopped part-way (what it read was kept).");
     std::map<const CLI::App*, Runner> runners;
     for (const Subcommand& s : subcommands()) {
         CLI::App* command = app.add_subcommand(s.name, s.summary);

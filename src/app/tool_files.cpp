@@ -5,10 +5,13 @@
 #include "app/tool_registry.h"
 #include "platform/temp_file.h"
 
-#include <cstdio>
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
 #include <memory>
+#include <new>
 #include <optional>
-#include <sys/stat.h>
+#include <unistd.h>
 
 namespace kovra::tool {
 
@@ -19,38 +22,61 @@ namespace {
 // read.
 std::optional<bool> starts_like_json(const std::string& path)
 {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f)
+    const int fd = open_regular_file(path);
+    if (fd < 0)
         return std::nullopt;
-    struct stat st {};
-    if (::fstat(::fileno(f), &st) != 0 || !S_ISREG(st.st_mode)) {
-        std::fclose(f);
-        return std::nullopt;
+    std::uint8_t buf[4096];
+    for (;;) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            ::close(fd);
+            if (n < 0)
+                return std::nullopt;
+            return false;
+        }
+        for (ssize_t i = 0; i < n; ++i) {
+            const std::uint8_t c = buf[i];
+            if (c == ' ' || c == '\n' || c == '\r' || c == '\t')
+                continue;
+            ::close(fd);
+            return c == '{';
+        }
     }
-    int c = 0;
-    while ((c = std::getc(f)) == ' ' || c == '\n' || c == '\r' || c == '\t') {
-    }
-    const bool failed = std::ferror(f) != 0;
-    std::fclose(f);
-    if (failed)
-        return std::nullopt;
-    return c == '{';
 }
 
 const FileKind* kind_of_file(const std::string& path, int& status)
 {
-    const auto bytes = read_whole_file(path);
-    if (!bytes) {
-        error("cannot read " + path);
+    const std::optional<FileHead> head = read_file_head(path);
+    if (!head) {
         status = exit_invalid;
         return nullptr;
     }
-    const FileKind* k = kind_of_bytes(*bytes);
+    const FileKind* k = kind_of_head(*head);
     if (!k) {
         error(path + ": not a file kind this tool knows");
         status = exit_invalid;
     }
     return k;
+}
+
+// check of a file that is no program: whether the program reads it, as
+// info says.
+int check_by_info(const FileKind& k, const std::string& path)
+{
+    int status = exit_invalid;
+    {
+        const MutedOutput muted;
+        status = k.info(path);
+    }
+    if (status == exit_ok)
+        print(path + ": a valid " + k.kind + " file\n");
+    else if (status == exit_partial)
+        print(path + ": " + k.kind + " read part-way\n");
+    else
+        print(path + ": not a valid " + k.kind + " file\n");
+    return status;
 }
 
 // A command that takes one file and hands it to the file's kind; with
@@ -102,22 +128,24 @@ void register_file_commands()
         "gives the records the import adds. 'convert' turns a dump back.",
         [](const FileKind& k, const std::string& p) { return k.dump(p); }, true));
     add_subcommand(one_file_command(
-        "check", "a program's field rules and save refusals",
+        "check", "a program's field rules and save refusals; whether any file reads",
         "Runs every field rule and every save refusal on a program file and prints\n"
-        "each failure with its message, one a line. Exit status 1 when any fails.",
+        "each failure with its message, one a line. Exit status 1 when any fails.\n"
+        "Any other file is read as the program reads it: exit status 0 when it is\n"
+        "valid, 1 when not (as info says), 3 when an import stopped part-way.",
         [](const FileKind& k, const std::string& p) {
-            if (!k.check) {
-                error(p + ": check applies to program files");
-                return exit_invalid;
-            }
-            return k.check(p);
+            return k.check ? k.check(p) : check_by_info(k, p);
         }));
     add_subcommand(
         Subcommand{"convert", "read IN and write OUT, the kind chosen by OUT's extension",
                    "Reads IN with the program's readers (a dump's JSON included) and writes OUT\n"
                    "with its writers. The output kind follows OUT's extension: .pgk program,\n"
-                   ".cfk setup, .lkk lookup file (--ascii: in its Kovra ASCII form), .dat data\n"
-                   "file. A dBase or text IN is imported with the options above.",
+                   ".cfk setup, .lkk lookup file (--ascii: in its Kovra ASCII form, whose name\n"
+                   "line keeps the lookup's own name), .dat data file. A dBase or text IN is\n"
+                   "imported with the options above. A file the program refuses is not\n"
+                   "converted: exit status 1, nothing written, an existing OUT left as it was.\n"
+                   "An import that stops part-way writes the records it kept, says so and\n"
+                   "exits with status 3.",
                    [](CLI::App& command) -> Runner {
                        auto in = std::make_shared<std::string>();
                        auto out = std::make_shared<std::string>();
@@ -146,14 +174,23 @@ int read_convert_input(const std::string& in,
     // Only a file that may be JSON is read whole here: the readers read the
     // others their own way.
     const std::optional<bool> json_like = starts_like_json(in);
-    const auto bytes = json_like == true ? read_whole_file(in) : std::nullopt;
+    ReadFailure why_not = ReadFailure::none;
+    const auto bytes =
+        json_like == true ? read_whole_file(in, 65536, UINT64_MAX, &why_not) : std::nullopt;
     if (!json_like || (*json_like && !bytes)) {
-        error("cannot read " + in);
+        error(why_not == ReadFailure::out_of_memory ? "System out of memory!"
+                                                    : "cannot read " + in);
         return exit_invalid;
     }
     if (bytes && looks_like_json(*bytes)) {
         std::string why;
-        const auto json = json_parse(std::string(bytes->begin(), bytes->end()), &why);
+        std::optional<Json> json;
+        try {
+            json = json_parse(std::string(bytes->begin(), bytes->end()), &why);
+        } catch (const std::bad_alloc&) {
+            error("System out of memory!");
+            return exit_invalid;
+        }
         if (!json || !from_json(*json, &why)) {
             error(in + ": " + why);
             return exit_invalid;
@@ -161,6 +198,79 @@ int read_convert_input(const std::string& in,
         return exit_ok;
     }
     return read_file(in) ? exit_ok : exit_invalid;
+}
+
+bool FileHead::zero_from(std::uint64_t offset) const
+{
+    if (offset > size)
+        return false;
+    for (std::uint64_t i = offset; i < bytes.size(); ++i)
+        if (bytes[static_cast<std::size_t>(i)] != 0)
+            return false;
+    if (whole())
+        return true;
+    // The rest in blocks, never all of it at once.
+    const int fd = open_regular_file(path);
+    if (fd < 0)
+        return false;
+    std::uint64_t at = std::max<std::uint64_t>(offset, bytes.size());
+    std::vector<std::uint8_t> block(large_head_size);
+    bool zero = true;
+    while (zero && at < size) {
+        const std::size_t want =
+            static_cast<std::size_t>(std::min<std::uint64_t>(block.size(), size - at));
+        const ssize_t n = ::pread(fd, block.data(), want, static_cast<off_t>(at));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break; // cut short meanwhile: what is there was zero
+        zero = std::all_of(block.begin(), block.begin() + n, [](std::uint8_t b) { return b == 0; });
+        at += static_cast<std::uint64_t>(n);
+    }
+    ::close(fd);
+    return zero;
+}
+
+std::optional<FileHead> read_file_head(const std::string& path)
+{
+    std::uint64_t size = 0;
+    const int fd = open_regular_file(path, &size);
+    if (fd < 0) {
+        error("cannot read " + path);
+        return std::nullopt;
+    }
+    FileHead head;
+    head.path = path;
+    head.size = size;
+    const std::uint64_t want = size <= whole_head_limit ? size : large_head_size;
+    try {
+        head.bytes.resize(static_cast<std::size_t>(want));
+    } catch (const std::bad_alloc&) {
+        ::close(fd);
+        error("System out of memory!");
+        return std::nullopt;
+    }
+    std::size_t done = 0;
+    while (done < head.bytes.size()) {
+        const ssize_t n = ::read(fd, head.bytes.data() + done, head.bytes.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            ::close(fd);
+            error("cannot read " + path);
+            return std::nullopt;
+        }
+        if (n == 0)
+            break;
+        done += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    if (done < head.bytes.size()) {
+        // Cut short meanwhile: the file is what could be read.
+        head.bytes.resize(done);
+        head.size = done;
+    }
+    return head;
 }
 
 } // namespace kovra::tool

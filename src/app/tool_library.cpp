@@ -15,14 +15,12 @@ namespace kovra::tool {
 
 namespace {
 
-std::optional<LIBRARY_WALK> read_walk(const std::string& path, std::vector<std::uint8_t>& bytes)
+std::optional<LIBRARY_WALK> read_walk(const LibraryFileBytes& bytes, const std::string& path)
 {
-    auto file = read_whole_file(path);
-    if (!file) {
+    if (!bytes.is_open()) {
         error("cannot read " + path);
         return std::nullopt;
     }
-    bytes = std::move(*file);
     return walk_library(bytes, KindLetters::either_case);
 }
 
@@ -45,43 +43,53 @@ std::string end_text(const LIBRARY_WALK& walk)
     return "damaged";
 }
 
-// The member's bytes in a temporary file, read by its kind's own reader.
-std::optional<Json> member_json(const std::vector<std::uint8_t>& bytes, const LIBRARY_MEMBER& m)
+const FileKind* kind_named(const std::string& kind)
 {
-    const std::string kind = member_kind_name(m);
-    const FileKind* k = nullptr;
     for (const FileKind& fk : file_kinds())
         if (fk.kind == kind)
-            k = &fk;
-    if (!k || !k->as_json)
-        return std::nullopt;
-    auto tmp = TempFile::create();
-    if (!tmp)
-        return std::nullopt;
-    const auto* p = bytes.data() + m.offset;
-    std::size_t left = static_cast<std::size_t>(m.length);
-    while (left > 0) {
-        const ssize_t n = ::write(tmp->fd(), p, left);
-        if (n <= 0)
-            return std::nullopt;
-        p += n;
-        left -= static_cast<std::size_t>(n);
-    }
-    if (!tmp->close_checked())
-        return std::nullopt;
-    return k->as_json(tmp->path());
+            return &fk;
+    return nullptr;
 }
 
-bool is_library(const std::vector<std::uint8_t>& bytes)
+// The member's dump as its kind's reader reads it from a temporary copy,
+// written at the nesting of a library dump's "content"; null when it is not
+// read. True when it was.
+bool print_member_content(const LibraryFileBytes& bytes, const LIBRARY_MEMBER& m)
 {
-    const LIBRARY_WALK walk = walk_library(bytes, KindLetters::either_case);
-    return !walk.members.empty() && walk.sound();
+    constexpr int content_level = 3;
+    const FileKind* k = kind_named(member_kind_name(m));
+    auto tmp = TempFile::create();
+    if (!k || !tmp || !bytes.copy_to(tmp->fd(), m.offset, m.length) || !tmp->close_checked()) {
+        print("null");
+        return false;
+    }
+    if (k->print_json) {
+        const int status = k->print_json(tmp->path(), content_level);
+        if (status != exit_ok && status != exit_partial) {
+            print("null");
+            return false;
+        }
+        return status == exit_ok;
+    }
+    const std::optional<Json> content = k->as_json ? k->as_json(tmp->path()) : std::nullopt;
+    print(content ? json_dump(*content, 2, content_level) : std::string("null"));
+    return content.has_value();
+}
+
+bool is_library(const FileHead& head)
+{
+    const LIBRARY_WALK walk =
+        head.whole() ? walk_library(head.bytes, KindLetters::either_case)
+                     : walk_library(LibraryFileBytes(head.path), KindLetters::either_case);
+    // A damaged library is still a library (info says how it is damaged),
+    // as the readers offer its members.
+    return !walk.members.empty();
 }
 
 int library_info(const std::string& path)
 {
-    std::vector<std::uint8_t> bytes;
-    const auto walk = read_walk(path, bytes);
+    const LibraryFileBytes bytes(path);
+    const auto walk = read_walk(bytes, path);
     if (!walk)
         return exit_invalid;
     std::string text = "kind: library\n";
@@ -90,7 +98,7 @@ int library_info(const std::string& path)
     int n = 0;
     for (const LIBRARY_MEMBER& m : walk->members)
         text += "  " + std::to_string(++n) + " " + member_kind_name(m) +
-                (m.name.empty() ? std::string() : " " + m.name) + ", offset " +
+                (m.name.empty() ? std::string() : " " + name_notation(m.name)) + ", offset " +
                 std::to_string(m.offset) + ", length " + std::to_string(m.length) + "\n";
     text += "end: " + end_text(*walk) + "\n";
     print(text);
@@ -99,30 +107,39 @@ int library_info(const std::string& path)
 
 int library_dump(const std::string& path)
 {
-    std::vector<std::uint8_t> bytes;
-    const auto walk = read_walk(path, bytes);
+    const LibraryFileBytes bytes(path);
+    const auto walk = read_walk(bytes, path);
     if (!walk)
         return exit_invalid;
-    Json members = Json::array();
+    // Written member by member, as json_dump would lay out the whole.
     bool all_read = walk->sound();
+    print("{\n  \"kind\": \"library\",\n  \"members\": ");
+    if (walk->members.empty())
+        print("[]");
+    else
+        print("[\n");
+    std::size_t i = 0;
     for (const LIBRARY_MEMBER& m : walk->members) {
-        Json member = Json::object();
-        member["kind"] = member_kind_name(m);
-        member["name"] = json_bytes(m.name);
-        member["offset"] = m.offset;
-        member["length"] = m.length;
-        std::optional<Json> content = member_json(bytes, m);
-        if (!content)
+        Json head = Json::object();
+        head["kind"] = member_kind_name(m);
+        head["name"] = json_bytes(m.name);
+        head["offset"] = m.offset;
+        head["length"] = m.length;
+        std::string text = "    {\n";
+        for (auto it = head.begin(); it != head.end(); ++it)
+            text += "      " + json_dump(Json(it.key())) + ": " + json_dump(*it) + ",\n";
+        print(text + "      \"content\": ");
+        if (!print_member_content(bytes, m))
             all_read = false;
-        member["content"] = content ? *content : Json();
-        members.push_back(std::move(member));
+        print(std::string("\n    }") + (++i < walk->members.size() ? ",\n" : "\n  ]"));
     }
-    Json json = Json::object();
-    json["kind"] = "library";
-    json["members"] = std::move(members);
     if (!walk->sound())
-        json["end"] = end_text(*walk);
-    print(json_dump(json) + "\n");
+        print(",\n  \"end\": " + json_dump(Json(end_text(*walk))));
+    print("\n}\n");
+    if (!walk->sound())
+        error(path + ": " + end_text(*walk));
+    else if (!all_read)
+        error(path + ": a member is not valid (its content is null)");
     return all_read ? exit_ok : exit_invalid;
 }
 
@@ -151,16 +168,17 @@ Runner define_list(CLI::App& command)
     auto lib = std::make_shared<std::string>();
     command.add_option("LIB", *lib, "the library")->required();
     return [lib] {
-        std::vector<std::uint8_t> bytes;
-        const auto walk = read_walk(*lib, bytes);
+        const LibraryFileBytes bytes(*lib);
+        const auto walk = read_walk(bytes, *lib);
         if (!walk)
             return exit_invalid;
         int n = 0;
         for (const LIBRARY_MEMBER& m : walk->members)
-            // A setup has no name: "-" keeps every line at five words.
+            // A setup has no name: "-" keeps every line at five words, as
+            // the notation of a name's blanks and control bytes does.
             print(std::to_string(++n) + " " + member_kind_name(m) + " " +
-                  (m.name.empty() ? std::string("-") : m.name) + " " + std::to_string(m.offset) +
-                  " " + std::to_string(m.length) + "\n");
+                  (m.name.empty() ? std::string("-") : name_notation(m.name)) + " " +
+                  std::to_string(m.offset) + " " + std::to_string(m.length) + "\n");
         if (!walk->sound()) {
             error(*lib + ": " + end_text(*walk));
             return exit_invalid;
@@ -192,8 +210,15 @@ Runner define_extract(CLI::App& command)
 
 void register_library_kind()
 {
-    add_file_kind(FileKind{
-        "library", {".lbk"}, is_library, library_info, library_dump, nullptr, nullptr, nullptr});
+    add_file_kind(FileKind{"library",
+                           {".lbk"},
+                           is_library,
+                           library_info,
+                           library_dump,
+                           nullptr,
+                           nullptr,
+                           nullptr,
+                           nullptr});
 }
 
 void register_library_command()
@@ -203,7 +228,8 @@ void register_library_command()
         "library create OUT FILES...   a library of the files, in order (as the librarian\n"
         "                              saves it)\n"
         "library list LIB              one line a member: number from 1, kind, name, offset,\n"
-        "                              length\n"
+        "                              length; a name's blanks, slashes and control bytes\n"
+        "                              in the slash-hex notation (/20, //, /07)\n"
         "library extract LIB N OUT     member N (from 1) as a file of its own",
         [](CLI::App& command) -> Runner {
             command.require_subcommand(1);

@@ -39,6 +39,21 @@ int older_info(const std::string& path, char kind)
         text +=
             "transmit file: " + xmt + (std::filesystem::exists(xmt, ec) ? "" : " (missing)") + "\n";
     }
+    if (kind == luvan_transmit_kind) {
+        // No reader takes it alone, so no command does: it is part of its
+        // setup file.
+        print(text + "content: read with its setup file (.CFG) beside it; use that\n");
+        return exit_invalid;
+    }
+    if (kind == luvan_program_kind || kind == luvan_setup_kind) {
+        // Valid when the conversion makes a program or setup of it, as dump
+        // and the windows would.
+        const FileKind* k = kind_named(kind == luvan_program_kind ? "program" : "setup");
+        if (!k || !k->as_json || !k->as_json(path)) {
+            print(text + "content: not a usable older-model file\n");
+            return exit_invalid;
+        }
+    }
     if (kind == luvan_lookup_kind) {
         // Counting needs no store: a sink without add_record_entry counts.
         const int n = read_luvan_lookup_sys_file(*bytes, LUVAN_LOOKUP_SINK{});
@@ -71,11 +86,12 @@ void add_older_kind(char kind, std::vector<std::string> extensions)
     add_file_kind(FileKind{
         luvan_kind_name(kind),
         std::move(extensions),
-        [kind](const std::vector<std::uint8_t>& bytes) {
-            return !is_own_system_file(bytes) && luvan_file_kind(bytes) == kind;
+        [kind](const FileHead& h) {
+            return h.whole() && !is_own_system_file(h.bytes) && luvan_file_kind(h.bytes) == kind;
         },
         [kind](const std::string& p) { return older_info(p, kind); },
         [kind](const std::string& p) { return older_dump(p, kind); },
+        nullptr,
         nullptr,
         nullptr,
         nullptr,

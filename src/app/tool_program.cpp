@@ -19,15 +19,16 @@ namespace kovra::tool {
 namespace {
 
 // A program file as this tool takes it: the kind letter 'I' and a byte
-// count that matches the length, or is followed by zero padding only. A
+// count that matches the length, or is followed by zero padding only, or
+// runs past the end (a program cut short, which the reader refuses). A
 // file with other trailing bytes is a library.
 bool is_program_file(const std::vector<std::uint8_t>& bytes)
 {
-    if (bytes.size() < program_header_size || bytes[4] != 'I')
+    if (bytes.size() < 5 || bytes[4] != 'I')
         return false;
     const std::uint64_t end = std::uint64_t{read_be32(bytes.data())} + 2;
     if (end > bytes.size())
-        return false;
+        return bytes[0] < 0x20;
     for (std::size_t i = static_cast<std::size_t>(end); i < bytes.size(); ++i)
         if (bytes[i] != 0)
             return false;
@@ -88,8 +89,10 @@ int program_dump(const std::string& path)
     // With a failed checksum the program read is still what the programming
     // window would hold, so it is shown; the exit status says the file is bad.
     print(json_dump(program_to_json()) + "\n");
-    if (result != 1)
+    if (result != 1) {
+        error(path + ": not a valid program file; the dump shows what was read");
         return exit_invalid;
+    }
     const auto bytes = read_whole_file(path);
     if (bytes && *bytes != build_program_image())
         error("note: " + path +
@@ -161,7 +164,9 @@ void register_program_kind()
     add_file_kind(FileKind{
         "program",
         {".pgk"},
-        is_program_file,
+        // A program is small: one longer than the tool reads whole for its
+        // kind is none.
+        [](const FileHead& h) { return h.whole() && is_program_file(h.bytes); },
         program_info,
         program_dump,
         program_check,
@@ -171,6 +176,7 @@ void register_program_kind()
                 return std::nullopt;
             return program_to_json();
         },
+        nullptr,
     });
 }
 

@@ -57,15 +57,23 @@ bool parse_fields(std::string* why)
     return true;
 }
 
-bool has_stated_size_of(const std::vector<std::uint8_t>& bytes, char kind)
+// A stated size past the file's end with a first byte that no text starts
+// with: a system file cut short in a transfer, which the reader of its kind
+// refuses, rather than text that happens to hold its kind letter.
+bool is_cut_system_file(const FileHead& head, std::uint64_t length)
 {
-    if (bytes.size() < lookup_header_size || (bytes[4] != kind && bytes[4] != kind + 32))
+    return head.bytes.size() >= 5 && length > head.size && head.bytes[0] < 0x20;
+}
+
+// A lookup system file: the kind letter R, and a stated size that the
+// file's length matches (zero padding allowed), or that runs past it.
+bool is_lookup_head(const FileHead& head)
+{
+    if (head.bytes.size() < 5 || head.bytes[4] != lookup_kind_letter)
         return false;
-    const std::uint64_t stated = read_be32(bytes.data());
-    if (stated > bytes.size() || stated < lookup_header_size)
-        return false;
-    return std::all_of(bytes.begin() + static_cast<std::ptrdiff_t>(stated), bytes.end(),
-                       [](std::uint8_t b) { return b == 0; });
+    const std::uint64_t stated = read_be32(head.bytes.data());
+    return stated == head.size || (stated < head.size && head.zero_from(stated)) ||
+           is_cut_system_file(head, stated);
 }
 
 // "L" or "D" alone on the first line: the Kovra ASCII form.
@@ -77,20 +85,13 @@ char ascii_form_letter(const std::vector<std::uint8_t>& bytes)
     return c == 'L' || c == 'D' ? c : 0;
 }
 
-bool is_dbase(const std::string& path)
+// What no other kind claims goes to the text import, as the file editor
+// sends it there: the import keeps the characters 32 to 126 of each field,
+// so a BEL, a form feed or the zero bytes of a UTF-16 export fall away.
+// Only a dump's JSON is not taken for text.
+bool is_text(const FileHead& head)
 {
-    RecordInput in;
-    return in.open(path) && is_dbase_file(in);
-}
-
-bool is_text(const std::vector<std::uint8_t>& bytes)
-{
-    // An empty file is the importer's to refuse, with its own message.
-    if (looks_like_json(bytes))
-        return false;
-    return std::none_of(bytes.begin(), bytes.end(), [](std::uint8_t b) {
-        return b == 0 || (b < 0x20 && b != '\r' && b != '\n' && b != '\t' && b != 0x1A);
-    });
+    return !looks_like_json(head.bytes);
 }
 
 void empty_store()
@@ -109,6 +110,16 @@ public:
     ~SinkScope() { record_import.sink = nullptr; }
     SinkScope(const SinkScope&) = delete;
     SinkScope& operator=(const SinkScope&) = delete;
+};
+
+// An import's records counted and dropped: info needs no more.
+class CountingSink final : public ImportSink {
+public:
+    bool add(std::string_view) override { return true; }
+    void reserve(PartRecords&, std::size_t) const override {}
+    void put(PartRecords& part, std::string_view) const override { ++part.count; }
+    void prepare(PartRecords&) const override {}
+    std::size_t take(PartRecords& part) override { return part.count; }
 };
 
 // Reads a file as the file editor of that kind opens it (the importer with
@@ -138,90 +149,8 @@ int read_as_editor(const std::string& path, int file_type, ImportSink* sink = nu
                           });
 }
 
-Json records_json()
-{
-    Json records = Json::array();
-    for_each_record_text([&](std::string_view text) { records.push_back(json_bytes(text)); });
-    return records;
-}
-
-Json file_json(int file_type)
-{
-    Json json = Json::object();
-    json["kind"] = file_type == lookup_file_type ? "lookup" : "data";
-    json["sys_file_name"] = json_bytes(record_file.sys_file_name);
-    if (file_type == data_file_type)
-        json["data_program_name"] = json_bytes(record_file.data_program_name);
-    json["records"] = records_json();
-    return json;
-}
-
-Json import_json()
-{
-    Json fields = Json::array();
-    for (const std::string& name : imported_fields)
-        fields.push_back(json_bytes(name));
-    Json json = Json::object();
-    json["kind"] = "import";
-    json["fields"] = std::move(fields);
-    json["records"] = records_json();
-    return json;
-}
-
-std::string count_line(int n)
-{
-    return "records: " + std::to_string(n) + "\n";
-}
-
-// ------------------------------------------------ the four kinds
-
-int lookup_info(const std::string& path)
-{
-    const auto bytes = read_whole_file(path);
-    if (!bytes) {
-        error("cannot read " + path);
-        return exit_invalid;
-    }
-    const int n = read_as_editor(path, lookup_file_type);
-    std::string text = "kind: lookup\nsize: " + std::to_string(bytes->size()) + " bytes\n";
-    text += "stated size: " + std::to_string(read_be32(bytes->data())) + "\n";
-    text += std::string("checksum: ") +
-            (isvalid_checksum(*bytes, checksum_header_slot) ? "valid" : "invalid") + "\n";
-    if (n <= 0) {
-        text += "content: not a valid lookup file\n";
-        print(text);
-        return exit_invalid;
-    }
-    text += "name: " + record_file.sys_file_name + "\n" + count_line(n);
-    print(text);
-    return exit_ok;
-}
-
-int ascii_info(const std::string& path)
-{
-    const auto bytes = read_whole_file(path);
-    if (!bytes) {
-        error("cannot read " + path);
-        return exit_invalid;
-    }
-    const int type = ascii_form_letter(*bytes) == 'L' ? lookup_file_type : data_file_type;
-    const int n = read_as_editor(path, type);
-    std::string text = std::string("kind: ") + (type == lookup_file_type ? "lookup" : "data") +
-                       " (Kovra ASCII)\nsize: " + std::to_string(bytes->size()) + " bytes\n";
-    if (n < 0 || (n == 0 && record_file.sys_file_name.empty())) {
-        text += "content: not a valid file of its kind\n";
-        print(text);
-        return exit_invalid;
-    }
-    text += "name: " + record_file.sys_file_name + "\n";
-    if (type == data_file_type)
-        text += "program name: " + record_file.data_program_name + "\n";
-    print(text + count_line(n));
-    return exit_ok;
-}
-
-// Passes every prompt on and counts the message boxes: an import that
-// adds nothing is a refusal when the importer said something.
+// Passes every prompt on and keeps the message boxes' texts: an import
+// that says it stopped part-way has kept fewer records than the file holds.
 class CountingPrompts : public Prompts {
 public:
     CountingPrompts() : inner_(prompts()) { set_prompts(this); }
@@ -230,6 +159,7 @@ public:
                        Buttons buttons) override
     {
         ++boxes;
+        texts.push_back(text);
         return inner_.message_box(text, caption, icon, buttons);
     }
     void beep() override { inner_.beep(); }
@@ -240,49 +170,232 @@ public:
     void progress_update(long position) override { inner_.progress_update(position); }
     void progress_close() override { inner_.progress_close(); }
     int boxes = 0;
+    std::vector<std::string> texts;
 
 private:
     Prompts& inner_;
 };
 
-int import_info(const std::string& path, const char* kind)
+// How a read went: the reader's answer, and whether an import stopped
+// part-way (a later line too long for the record buffer, a file that ends
+// with a line of blanks), keeping the records before.
+struct ReadOutcome {
+    int n = 0;
+    bool partial = false;
+};
+
+ReadOutcome read_checked(const std::string& path, int file_type, ImportSink* sink = nullptr)
 {
     CountingPrompts counted;
-    const int n = read_as_editor(path, lookup_file_type);
-    if (n < 0 || (n == 0 && counted.boxes > 0))
+    ReadOutcome r;
+    r.n = read_as_editor(path, file_type, sink);
+    for (const std::string& t : counted.texts)
+        if (t == "ASCII file contains lines greater than 1024 chars long" ||
+            t == "Unexpected End of ASCII File.")
+            r.partial = r.n > 0;
+    return r;
+}
+
+// The exit status of a read, as the file editor judges it: only a count of
+// records is success; 0 is an invalid file (said here, as the editor says
+// it), -1 a refusal the reader has already explained. An import that
+// stopped part-way is the status "partial", with what it kept.
+int judge(const ReadOutcome& r, const std::string& path, int file_type)
+{
+    if (r.n < 0)
         return exit_invalid;
+    if (r.n == 0) {
+        error(path +
+              (file_type == data_file_type ? ": Invalid Data File!" : ": Invalid Lookup File!"));
+        return exit_invalid;
+    }
+    if (r.partial) {
+        error(path + ": the import stopped part-way (partial): kept the " + std::to_string(r.n) +
+              " records read before");
+        return exit_partial;
+    }
+    return exit_ok;
+}
+
+std::string count_line(int n)
+{
+    return "records: " + std::to_string(n) + "\n";
+}
+
+// ------------------------------------------------ the four kinds
+
+// The first bytes of a file (fewer when it is shorter or cannot be read).
+std::vector<std::uint8_t> file_head(const std::string& path, std::size_t size)
+{
+    std::vector<std::uint8_t> head(size);
+    RecordInput in;
+    head.resize(in.open(path) ? in.read(head.data(), size) : 0);
+    return head;
+}
+
+int lookup_info(const std::string& path)
+{
+    // The file up to its stated size: zero padding after it is no part of
+    // the lookup file, however long.
+    const std::vector<std::uint8_t> head = file_head(path, 4);
+    const std::uint64_t stated = head.size() == 4 ? read_be32(head.data()) : 0;
+    RecordInput in;
+    const std::uint64_t size = in.open(path) ? in.size() : 0;
+    in.close();
+    ReadFailure why = ReadFailure::none;
+    auto bytes = read_file_start(path, stated >= lookup_header_size ? stated : UINT64_MAX, &why);
+    if (!bytes) {
+        error(why == ReadFailure::out_of_memory ? std::string("System out of memory!")
+                                                : "cannot read " + path);
+        return exit_invalid;
+    }
+    std::string text = "kind: lookup\nsize: " + std::to_string(size) + " bytes\n";
+    text += "stated size: " + std::to_string(stated) + "\n";
+    text += std::string("checksum: ") +
+            (isvalid_checksum(*bytes, checksum_header_slot) ? "valid" : "invalid") + "\n";
+    // The reader takes its own copy: this one goes first.
+    bytes.reset();
+    const ReadOutcome r = read_checked(path, lookup_file_type);
+    if (r.n <= 0) {
+        print(text + "content: not a valid lookup file\n");
+        return judge(r, path, lookup_file_type);
+    }
+    print(text + "name: " + name_notation(record_file.sys_file_name) + "\n" + count_line(r.n));
+    return judge(r, path, lookup_file_type);
+}
+
+int ascii_info(const std::string& path)
+{
+    RecordInput in;
+    const std::uint64_t size = in.open(path) ? in.size() : 0;
+    in.close();
+    const int type =
+        ascii_form_letter(file_head(path, 2)) == 'L' ? lookup_file_type : data_file_type;
+    const ReadOutcome r = read_checked(path, type);
+    std::string text = std::string("kind: ") + (type == lookup_file_type ? "lookup" : "data") +
+                       " (Kovra ASCII)\nsize: " + std::to_string(size) + " bytes\n";
+    if (r.n <= 0) {
+        print(text + "content: not a valid file of its kind\n");
+        return judge(r, path, type);
+    }
+    text += "name: " + name_notation(record_file.sys_file_name) + "\n";
+    if (type == data_file_type)
+        text += "program name: " + name_notation(record_file.data_program_name) + "\n";
+    print(text + count_line(r.n));
+    return judge(r, path, type);
+}
+
+int import_info(const std::string& path, const char* kind)
+{
+    // The records are counted, not kept.
+    CountingSink counter;
+    const ReadOutcome r = read_checked(path, lookup_file_type, &counter);
+    if (r.n <= 0)
+        return judge(r, path, lookup_file_type);
     std::string text = std::string("kind: ") + kind + "\n";
     text += "fields: " + std::to_string(imported_fields.size()) + "\n";
     for (std::size_t i = 0; i < imported_fields.size(); ++i)
         text += "  " + std::to_string(i + 1) + " " + imported_fields[i] + "\n";
-    print(text + "records imported: " + std::to_string(n) + "\n");
-    return exit_ok;
+    print(text + "records imported: " + std::to_string(r.n) + "\n");
+    return judge(r, path, lookup_file_type);
 }
 
-int dump_file(const std::string& path, int file_type)
-{
-    const int n = read_as_editor(path, file_type);
-    if (n < 0)
-        return exit_invalid;
-    if (n == 0 && record_entry_count() == 0 && record_file.sys_file_name.empty()) {
-        error(path +
-              (file_type == lookup_file_type ? ": Invalid Lookup File!" : ": Invalid Data File!"));
-        return exit_invalid;
+// Standard output in blocks, so that a dump of millions of records is
+// written as it is made rather than built whole first.
+class DumpOut {
+public:
+    ~DumpOut() { flush(); }
+    DumpOut() = default;
+    DumpOut(const DumpOut&) = delete;
+    DumpOut& operator=(const DumpOut&) = delete;
+    void put(std::string_view text)
+    {
+        buffer_ += text;
+        if (buffer_.size() >= 1 << 16)
+            flush();
     }
-    print(json_dump(file_json(file_type)) + "\n");
-    return exit_ok;
+    void flush()
+    {
+        print(buffer_);
+        buffer_.clear();
+    }
+
+private:
+    std::string buffer_;
+};
+
+// The document that json_dump(head with "records" added) gives, nested
+// level deep, with the store's records written one at a time.
+void print_records_document(const Json& head, int level)
+{
+    const std::string pad(static_cast<std::size_t>(2 * (level + 1)), ' ');
+    const std::string inner(static_cast<std::size_t>(2 * (level + 2)), ' ');
+    DumpOut out;
+    out.put("{\n");
+    for (auto it = head.begin(); it != head.end(); ++it)
+        out.put(pad + json_dump(Json(it.key())) + ": " + json_dump(*it, 2, level + 1) + ",\n");
+    out.put(pad + "\"records\": ");
+    if (record_entry_count() == 0) {
+        out.put("[]");
+    } else {
+        out.put("[\n");
+        bool first = true;
+        for_each_record_text([&](std::string_view text) {
+            if (!first)
+                out.put(",\n");
+            first = false;
+            out.put(inner);
+            out.put(json_dump(json_bytes(text)));
+        });
+        out.put("\n" + pad + "]");
+    }
+    out.put("\n" + std::string(static_cast<std::size_t>(2 * level), ' ') + "}");
 }
 
-int dump_import(const std::string& path)
+Json file_head_json(int file_type)
 {
-    // A file the importer refuses says why itself and exits 1; one that
-    // gives no records without a word is an empty list.
-    CountingPrompts counted;
-    const int n = read_as_editor(path, lookup_file_type);
-    if (n < 0 || (n == 0 && counted.boxes > 0))
-        return exit_invalid;
-    print(json_dump(import_json()) + "\n");
-    return exit_ok;
+    Json json = Json::object();
+    json["kind"] = file_type == lookup_file_type ? "lookup" : "data";
+    json["sys_file_name"] = json_bytes(record_file.sys_file_name);
+    if (file_type == data_file_type)
+        json["data_program_name"] = json_bytes(record_file.data_program_name);
+    return json;
+}
+
+Json import_head_json()
+{
+    Json fields = Json::array();
+    for (const std::string& name : imported_fields)
+        fields.push_back(json_bytes(name));
+    Json json = Json::object();
+    json["kind"] = "import";
+    json["fields"] = std::move(fields);
+    return json;
+}
+
+// What a dump shows: a lookup file, a data file, or what an import adds.
+enum class DumpOf { lookup, data, import };
+
+// The dump, nested level deep; its exit status. Nothing is printed for a
+// file the program refuses.
+int print_dump(const std::string& path, DumpOf what, int level)
+{
+    const int type = what == DumpOf::data ? data_file_type : lookup_file_type;
+    const ReadOutcome r = read_checked(path, type);
+    const int status = judge(r, path, type);
+    if (status != exit_ok && status != exit_partial)
+        return status;
+    print_records_document(what == DumpOf::import ? import_head_json() : file_head_json(type),
+                           level);
+    return status;
+}
+
+int dump_file(const std::string& path, DumpOf what)
+{
+    const int status = print_dump(path, what, 0);
+    if (status == exit_ok || status == exit_partial)
+        print("\n");
+    return status;
 }
 
 // ------------------------------------------------ convert
@@ -305,8 +418,11 @@ bool records_from_json(const Json& json, int out_type, std::string* why)
             *why = std::string(key) + ": a text of at most 8 characters expected";
             return false;
         }
+        // A name ends at its first zero byte, as every reader of the files
+        // takes it.
         (std::string(key) == "sys_file_name" ? record_file.sys_file_name
-                                             : record_file.data_program_name) = *name;
+                                             : record_file.data_program_name) =
+            name->substr(0, name->find('\0'));
     }
     const Json* records = json_find(json, "records");
     if (!records || !records->is_array()) {
@@ -318,6 +434,12 @@ bool records_from_json(const Json& json, int out_type, std::string* why)
         const std::optional<std::string> text = json_string_bytes(r);
         if (!text) {
             *why = "records[" + std::to_string(i) + "]: a text expected";
+            return false;
+        }
+        if (text->size() > record_text_capacity) {
+            *why = "records[" + std::to_string(i) + "]: a record of " +
+                   std::to_string(text->size()) + " characters is too long (at most " +
+                   std::to_string(record_text_capacity) + ")";
             return false;
         }
         if (!add_record_entry(*text)) {
@@ -378,27 +500,20 @@ int write_records(const std::string& out, int out_type)
     return exit_ok;
 }
 
-// The first bytes of a file (fewer when it is shorter or cannot be read).
-std::vector<std::uint8_t> file_head(const std::string& path, std::size_t size)
-{
-    std::vector<std::uint8_t> head(size);
-    RecordInput in;
-    head.resize(in.open(path) ? in.read(head.data(), size) : 0);
-    return head;
-}
-
 int convert_records(const std::string& in, const std::string& out, int out_type)
 {
     // A dBase or text file imported into a lookup system file goes straight
     // into the file as it is read, rather than through the store: the
-    // same bytes, written while the rest is still being read.
+    // same bytes, written while the rest is still being read. The file is
+    // put in place only once the whole read was judged sound.
     std::optional<LookupSysFileSink> sink;
+    int read_status = exit_ok;
     const int read = read_convert_input(
         in,
         [out_type](const Json& json, std::string* why) {
             return records_from_json(json, out_type, why);
         },
-        [out_type, &out, &sink](const std::string& path) {
+        [out_type, &out, &sink, &read_status](const std::string& path) {
             const std::vector<std::uint8_t> head = file_head(path, 2);
             // A data file keeps its names when it becomes a data file again;
             // anything else is read as the editor of the output's kind reads it.
@@ -410,32 +525,29 @@ int convert_records(const std::string& in, const std::string& out, int out_type)
                 sink.emplace(out);
                 if (!sink->is_open()) {
                     error(out + ": Error Saving Lookup File!");
+                    read_status = exit_invalid;
                     return false;
                 }
             }
-            const int n = read_as_editor(path, type, sink ? &*sink : nullptr);
-            if (n == 0 && record_entry_count() == 0 && record_file.sys_file_name.empty() &&
-                !is_dbase(path)) {
-                const auto bytes = read_whole_file(path);
-                if (bytes && !is_text(*bytes))
-                    error(path + (type == lookup_file_type ? ": Invalid Lookup File!"
-                                                           : ": Invalid Data File!"));
-            }
+            read_status = judge(read_checked(path, type, sink ? &*sink : nullptr), path, type);
             if (type != out_type)
                 record_file.file_type = out_type;
-            return n >= 0;
+            return read_status != exit_invalid;
         });
     if (read != exit_ok)
         return read;
+    const auto written = [read_status](int status) {
+        return status == exit_ok ? read_status : status;
+    };
     if (!sink || sink->count() == 0)
-        return write_records(out, out_type);
+        return written(write_records(out, out_type));
     if (!settle_names(out, out_type))
         return exit_invalid;
     if (sink->finish(record_file.sys_file_name, note_cut) != 1) {
         error("Error Saving Lookup File!");
         return exit_invalid;
     }
-    return exit_ok;
+    return written(exit_ok);
 }
 
 } // namespace
@@ -492,33 +604,30 @@ void register_records_kinds()
     add_file_kind(FileKind{
         "lookup",
         {".lkk"},
-        [](const std::vector<std::uint8_t>& b) { return has_stated_size_of(b, 'R'); },
+        is_lookup_head,
         lookup_info,
-        [](const std::string& p) { return dump_file(p, lookup_file_type); },
+        [](const std::string& p) { return dump_file(p, DumpOf::lookup); },
         nullptr,
         [](const std::string& in, const std::string& out) {
             return convert_records(in, out, lookup_file_type);
         },
-        [](const std::string& p) -> std::optional<Json> {
-            if (read_as_editor(p, lookup_file_type) <= 0)
-                return std::nullopt;
-            return file_json(lookup_file_type);
-        },
+        nullptr,
+        [](const std::string& p, int level) { return print_dump(p, DumpOf::lookup, level); },
     });
     add_file_kind(FileKind{
         "data",
         {".dat"},
-        [](const std::vector<std::uint8_t>& b) { return ascii_form_letter(b) != 0; },
+        [](const FileHead& h) { return ascii_form_letter(h.bytes) != 0; },
         ascii_info,
         [](const std::string& p) {
-            const auto bytes = read_whole_file(p);
-            return dump_file(p, bytes && ascii_form_letter(*bytes) == 'L' ? lookup_file_type
-                                                                          : data_file_type);
+            return dump_file(p, ascii_form_letter(file_head(p, 2)) == 'L' ? DumpOf::lookup
+                                                                          : DumpOf::data);
         },
         nullptr,
         [](const std::string& in, const std::string& out) {
             return convert_records(in, out, data_file_type);
         },
+        nullptr,
         nullptr,
     });
 }
@@ -530,23 +639,26 @@ void register_import_kinds()
     add_file_kind(FileKind{
         "dbase",
         {".dbf"},
-        [](const std::vector<std::uint8_t>& b) {
+        [](const FileHead& h) {
             static const std::uint8_t versions[] = {3, 4, 5, 0x83, 0x84, 0x85, 0xF5};
-            return b.size() >= 32 &&
-                   std::find(std::begin(versions), std::end(versions), b[0]) != std::end(versions);
+            return h.bytes.size() >= 32 && std::find(std::begin(versions), std::end(versions),
+                                                     h.bytes[0]) != std::end(versions);
         },
         [](const std::string& p) { return import_info(p, "dbase"); },
-        dump_import,
+        [](const std::string& p) { return dump_file(p, DumpOf::import); },
+        nullptr,
         nullptr,
         nullptr,
         nullptr,
     });
+    // Last: what no other kind claims.
     add_file_kind(FileKind{
         "text",
         {".txt", ".csv"},
         is_text,
         [](const std::string& p) { return import_info(p, "text"); },
-        dump_import,
+        [](const std::string& p) { return dump_file(p, DumpOf::import); },
+        nullptr,
         nullptr,
         nullptr,
         nullptr,

@@ -19,6 +19,25 @@ namespace kovra::tool {
 constexpr int exit_ok = 0;
 constexpr int exit_invalid = 1; // refused or invalid input, message on stderr
 constexpr int exit_usage = 2;
+constexpr int exit_partial = 3; // an import stopped part-way and kept what it read
+
+// What recognition looks at: a file's length and its first bytes, the whole
+// file when it is no longer than whole_head_limit. No kind needs more to be
+// told apart, so a large file is never read whole only to learn its kind.
+constexpr std::uint64_t whole_head_limit = 64 * 1024 * 1024;
+constexpr std::size_t large_head_size = 64 * 1024;
+struct FileHead {
+    std::string path;
+    std::uint64_t size = 0;
+    std::vector<std::uint8_t> bytes;
+    bool whole() const { return bytes.size() == size; }
+    // True when every byte from offset to the file's end is zero (false
+    // past the end); what the head does not hold is read in blocks.
+    bool zero_from(std::uint64_t offset) const;
+};
+// The head of a regular file; nullopt after the message ("cannot read
+// PATH", or "System out of memory!") when there is none.
+std::optional<FileHead> read_file_head(const std::string& path);
 
 // A subcommand declares its arguments and options on its own CLI11 command
 // and returns what runs once the command line was parsed into them.
@@ -34,8 +53,8 @@ struct Subcommand {
 struct FileKind {
     std::string kind;                    // "program"; also the "kind" key of its JSON
     std::vector<std::string> extensions; // lower case, with the dot: ".pgk"
-    // True when the file's bytes are of this kind (for info and dump).
-    std::function<bool(const std::vector<std::uint8_t>& bytes)> recognises;
+    // True when the file is of this kind (for info, dump and check).
+    std::function<bool(const FileHead& head)> recognises;
     // Each prints its result and returns an exit status; check may be empty.
     std::function<int(const std::string& path)> info;
     std::function<int(const std::string& path)> dump;
@@ -47,6 +66,11 @@ struct FileKind {
     // its members; nullopt after the reader's own messages when the file is
     // not valid.
     std::function<std::optional<Json>(const std::string& path)> as_json;
+    // The file's dump written to standard output as it is made, nested
+    // level deep (what json_dump(as_json, 2, level) would give, without the
+    // whole document in memory); its exit status. Kinds whose files can be
+    // large have it instead of as_json.
+    std::function<int(const std::string& path, int level)> print_json;
 };
 
 void add_subcommand(Subcommand s);
@@ -54,8 +78,8 @@ void add_file_kind(FileKind k);
 const std::vector<Subcommand>& subcommands();
 const std::vector<FileKind>& file_kinds();
 
-// The kind whose recognises() accepts the bytes, or nullptr.
-const FileKind* kind_of_bytes(const std::vector<std::uint8_t>& bytes);
+// The kind whose recognises() accepts the file, or nullptr.
+const FileKind* kind_of_head(const FileHead& head);
 // The kind chosen by a path's extension (case ignored), or nullptr.
 const FileKind* kind_of_extension(const std::string& path);
 
@@ -73,8 +97,21 @@ int read_convert_input(const std::string& in,
 
 // "kovra-tool: " + message on standard error.
 void error(const std::string& message);
-// Writes text to standard output as it is.
+// Writes text to standard output as it is (nothing while muted).
 void print(const std::string& text);
+// While one lives, print writes nothing: check runs a kind's info for its
+// verdict alone.
+class MutedOutput {
+public:
+    MutedOutput();
+    ~MutedOutput();
+    MutedOutput(const MutedOutput&) = delete;
+    MutedOutput& operator=(const MutedOutput&) = delete;
+};
+// A file's bytes as the tool prints names: the slash-hex notation of dump
+// (// for a slash, /XX for a byte outside the printable ASCII characters
+// and for a blank), so that a name is always one word of plain text.
+std::string name_notation(std::string_view bytes);
 // A message of the system on one line: its line breaks become spaces.
 std::string one_line(const std::string& message);
 

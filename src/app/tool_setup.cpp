@@ -58,13 +58,17 @@ int load(const std::string& path)
 int setup_dump(const std::string& path)
 {
     const int result = load(path);
-    if (result != 1 && result != 255)
+    if (result != 1 && result != 255) {
+        error(path + ": not a valid setup file");
         return exit_invalid;
+    }
     // With a failed checksum the values read are still what the program
     // would hold, so they are shown; the exit status says the file is bad.
     print(json_dump(setup_to_json(setup)) + "\n");
-    if (result != 1)
+    if (result != 1) {
+        error(path + ": not a valid setup file; the dump shows what was read");
         return exit_invalid;
+    }
     const auto bytes = read_whole_file(path);
     if (bytes && *bytes != setup_file_image(setup))
         error("note: " + path +
@@ -96,7 +100,14 @@ void register_setup_kind()
     add_file_kind(FileKind{
         "setup",
         {".cfk"},
-        [](const std::vector<std::uint8_t>& bytes) { return is_setup_file(bytes); },
+        // A setup, or one cut short in a transfer (its reader refuses it).
+        [](const FileHead& h) {
+            if (!h.whole())
+                return false;
+            const std::vector<std::uint8_t>& b = h.bytes;
+            return is_setup_file(b) || (b.size() >= 5 && b[4] == 'S' && b[0] < 0x20 &&
+                                        std::uint64_t{read_be32(b.data())} + 2 > b.size());
+        },
         setup_info,
         setup_dump,
         nullptr,
@@ -106,6 +117,7 @@ void register_setup_kind()
                 return std::nullopt;
             return setup_to_json(setup);
         },
+        nullptr,
     });
 }
 

@@ -169,8 +169,13 @@ int nesting_depth(const std::string& text)
 
 std::string json_dump(const Json& value, int indent)
 {
+    return json_dump(value, indent, 0);
+}
+
+std::string json_dump(const Json& value, int indent, int level)
+{
     std::string out;
-    write(out, value, indent, 0);
+    write(out, value, indent, level);
     return out;
 }
 

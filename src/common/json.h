@@ -25,6 +25,10 @@ std::optional<std::string> json_string_bytes(const Json& value);
 // Characters below U+0020 and from U+007F come out as \u00XX (\n and \t as
 // themselves escaped), so a dump is plain ASCII.
 std::string json_dump(const Json& value, int indent = 2);
+// The same as it stands level levels deep in a larger document: its inner
+// lines indented by indent * (level + 1), its closing bracket by indent *
+// level, so that a document can be written in pieces.
+std::string json_dump(const Json& value, int indent, int level);
 
 // Parses a whole text; nullopt with the reason in *error when it is no
 // JSON. Nesting deeper than 200 levels is refused before parsing.

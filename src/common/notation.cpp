@@ -49,6 +49,24 @@ std::string translate_string_to_hex(const std::string& notation)
     return out;
 }
 
+std::size_t malformed_notation_at(const std::string& notation)
+{
+    const std::size_t n =
+        notation.find('\0') == std::string::npos ? notation.size() : notation.find('\0');
+    for (std::size_t i = 0; i < n; ++i) {
+        if (notation[i] != '/')
+            continue;
+        if (i + 1 < n && notation[i + 1] == '/') {
+            ++i;
+            continue;
+        }
+        if (i + 2 >= n || hex_digit(notation[i + 1]) < 0 || hex_digit(notation[i + 2]) < 0)
+            return i + 1;
+        i += 2;
+    }
+    return 0;
+}
+
 std::string translate_hex_to_string(const std::string& stored)
 {
     static const char digits[] = "0123456789ABCDEF";

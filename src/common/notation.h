@@ -17,6 +17,12 @@ namespace kovra {
 // ends the text. A zero byte in the source ends it as well.
 std::string translate_string_to_hex(const std::string& notation);
 
+// Where the first malformed sequence of the notation starts (a '/' that
+// is neither "//" nor followed by two hexadecimal digits), counting
+// characters from 1; 0 when there is none. What translate_string_to_hex
+// would drop silently, a reader of typed-in text can refuse.
+std::size_t malformed_notation_at(const std::string& notation);
+
 // Stored form to notation: 32..126 other than '/' as themselves, '/' as "//",
 // every other byte (255 read as 0) as '/' and two upper-case hex digits.
 std::string translate_hex_to_string(const std::string& stored);

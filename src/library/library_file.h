@@ -58,6 +58,44 @@ struct LIBRARY_WALK {
 // files (theirs lies inside the header); 0 for any other letter.
 std::uint64_t member_length(char type_letter, std::uint32_t stated_size);
 
+// The bytes of a library as a walk reads them: a few at a time, so that a
+// large library on disk is walked without being read whole.
+class LibraryBytes {
+public:
+    virtual ~LibraryBytes() = default;
+    virtual std::uint64_t size() const = 0;
+    // The n bytes at offset into dest; false when they are not all there
+    // or cannot be read.
+    virtual bool read(std::uint64_t offset, std::uint8_t* dest, std::size_t n) const = 0;
+    // True when every byte from offset to the end is zero.
+    virtual bool zero_from(std::uint64_t offset) const = 0;
+};
+
+// A library on disk, read a few bytes at a time: a walk reads the members'
+// headers and names only, so that a large library is never read whole. The
+// file is opened without waiting (a FIFO is no library).
+class LibraryFileBytes : public LibraryBytes {
+public:
+    explicit LibraryFileBytes(const std::string& path);
+    ~LibraryFileBytes() override;
+    LibraryFileBytes(const LibraryFileBytes&) = delete;
+    LibraryFileBytes& operator=(const LibraryFileBytes&) = delete;
+    // False when the file cannot be opened or is not a regular file.
+    bool is_open() const { return fd_ >= 0; }
+    std::uint64_t size() const override { return size_; }
+    bool read(std::uint64_t offset, std::uint8_t* dest, std::size_t n) const override;
+    bool zero_from(std::uint64_t offset) const override;
+    // The bytes [offset, offset + length) written to fd, in blocks.
+    bool copy_to(int fd, std::uint64_t offset, std::uint64_t length) const;
+
+private:
+    std::uint64_t size_ = 0;
+    int fd_ = -1;
+};
+
+// Walks the library from offset 0, as walk_library below.
+LIBRARY_WALK walk_library(const LibraryBytes& bytes, KindLetters letters);
+
 // Walks the library image from offset 0. Every read is bounded by size; a
 // member is listed only when all of its bytes are there.
 LIBRARY_WALK walk_library(const std::uint8_t* data, std::size_t size, KindLetters letters);

@@ -45,13 +45,12 @@ std::size_t selected_index()
 
 bool is_regular_readable(const std::string& path)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // A FIFO named like a member is no member file, and is not waited on.
+    const int fd = open_regular_file(path);
     if (fd < 0)
         return false;
-    struct stat st {};
-    const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
     ::close(fd);
-    return regular;
+    return true;
 }
 
 // The name under which the member's file is at hand in dir: the name
@@ -179,10 +178,12 @@ int open_library_file(const std::string& library_file_name)
     update_total();
     library.list_directory = directory_part(library_file_name);
 
-    const std::optional<std::vector<std::uint8_t>> bytes = read_whole_file(library_file_name);
-    if (!bytes)
+    // Only the members' headers and names are read: a large library is
+    // never taken into memory whole to rebuild its list.
+    const LibraryFileBytes bytes(library_file_name);
+    if (!bytes.is_open())
         return 0;
-    const LIBRARY_WALK walk = walk_library(*bytes, KindLetters::upper_case);
+    const LIBRARY_WALK walk = walk_library(bytes, KindLetters::upper_case);
     for (const LIBRARY_MEMBER& member : walk.members) {
         const std::string name =
             file_at_hand(library.list_directory, member_file_name(member, library_file_name));

@@ -1,12 +1,16 @@
 #include "platform/temp_file.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <mutex>
+#include <new>
+#include <stdexcept>
 #include <sys/stat.h>
 #include <system_error>
 #include <thread>
@@ -318,31 +322,111 @@ std::optional<std::vector<std::uint8_t>> read_whole_file(const std::string& path
 std::optional<std::vector<std::uint8_t>> read_whole_file(const std::string& path,
                                                          std::size_t block_size)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    return read_whole_file(path, block_size, UINT64_MAX, nullptr);
+}
+
+int open_regular_file(const std::string& path, std::uint64_t* size)
+{
+    // Without O_NONBLOCK, opening a FIFO waits for a writer, for ever if
+    // none comes; a regular file reads the same either way.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
-        return std::nullopt;
+        return -1;
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
+        errno = EINVAL;
+        return -1;
+    }
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0)
+        (void)::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    if (size)
+        *size = static_cast<std::uint64_t>(st.st_size);
+    return fd;
+}
+
+namespace {
+
+std::optional<std::vector<std::uint8_t>> read_start(const std::string& path, std::size_t block_size,
+                                                    std::uint64_t limit, bool whole_only,
+                                                    ReadFailure* why);
+
+} // namespace
+
+std::optional<std::vector<std::uint8_t>> read_whole_file(const std::string& path,
+                                                         std::size_t block_size,
+                                                         std::uint64_t max_size, ReadFailure* why)
+{
+    return read_start(path, block_size, max_size, true, why);
+}
+
+std::optional<std::vector<std::uint8_t>> read_file_start(const std::string& path,
+                                                         std::uint64_t max_bytes, ReadFailure* why)
+{
+    return read_start(path, 65536, max_bytes, false, why);
+}
+
+namespace {
+
+std::optional<std::vector<std::uint8_t>> read_start(const std::string& path, std::size_t block_size,
+                                                    std::uint64_t limit, bool whole_only,
+                                                    ReadFailure* why)
+{
+    const auto fail = [why](ReadFailure reason) {
+        if (why)
+            *why = reason;
         return std::nullopt;
+    };
+    if (why)
+        *why = ReadFailure::none;
+    std::uint64_t size = 0;
+    const int fd = open_regular_file(path, &size);
+    if (fd < 0)
+        return fail(ReadFailure::cannot_open);
+    // The file's length bounds what is read: a file that grows meanwhile is
+    // read as it was when opened, and one larger than its kind can hold is
+    // never taken into memory.
+    if (size > limit) {
+        if (whole_only) {
+            ::close(fd);
+            return fail(ReadFailure::too_large);
+        }
+        size = limit;
     }
     std::vector<std::uint8_t> data;
-    std::vector<unsigned char> buf(block_size ? block_size : 1);
-    for (;;) {
-        const ssize_t n = ::read(fd, buf.data(), buf.size());
+    try {
+        data.resize(static_cast<std::size_t>(size));
+    } catch (const std::bad_alloc&) {
+        ::close(fd);
+        return fail(ReadFailure::out_of_memory);
+    } catch (const std::length_error&) {
+        ::close(fd);
+        return fail(ReadFailure::out_of_memory);
+    }
+    const std::size_t block = block_size ? block_size : 1;
+    std::size_t done = 0;
+    while (done < data.size()) {
+        const std::size_t want = std::min(block, data.size() - done);
+        const ssize_t n = ::read(fd, data.data() + done, want);
         if (n < 0) {
             if (errno == EINTR)
                 continue;
             ::close(fd);
-            return std::nullopt;
+            return fail(ReadFailure::read_error);
         }
-        if (n == 0)
+        if (n == 0) {
+            // Cut short meanwhile: what is there is the file.
+            data.resize(done);
             break;
-        data.insert(data.end(), buf.data(), buf.data() + n);
+        }
+        done += static_cast<std::size_t>(n);
     }
     ::close(fd);
     return data;
 }
+
+} // namespace
 
 bool make_directories(const std::string& dir)
 {

@@ -92,12 +92,40 @@ private:
     std::unique_ptr<Flusher> flusher_;
 };
 
-// Reads a whole file; nullopt when it cannot be opened or read.
+// Reads a whole file; nullopt when it cannot be opened or read, or is not
+// a regular file (a FIFO or a device is refused at once, never waited on).
 std::optional<std::vector<std::uint8_t>> read_whole_file(const std::string& path);
 // The same, read block_size bytes at a time (the library copies its files
 // in blocks of 2,048).
 std::optional<std::vector<std::uint8_t>> read_whole_file(const std::string& path,
                                                          std::size_t block_size);
+
+// Why read_whole_file gave nothing.
+enum class ReadFailure {
+    none,
+    cannot_open,   // missing, unreadable, or not a regular file
+    too_large,     // longer than the bound the caller gave
+    out_of_memory, // no room for the file's bytes
+    read_error,
+};
+// The same with a bound: a file longer than max_size bytes is not read at
+// all (too_large). The room for the bytes is taken once, after the file's
+// length is known; an allocation failure is an answer (out_of_memory),
+// never an exception.
+std::optional<std::vector<std::uint8_t>> read_whole_file(const std::string& path,
+                                                         std::size_t block_size,
+                                                         std::uint64_t max_size, ReadFailure* why);
+
+// The first up to max_bytes bytes of a file (all of it when it is
+// shorter), under the same rules: a reader whose kind holds only so much
+// (the stated size of a file padded by a transfer) reads no more.
+std::optional<std::vector<std::uint8_t>>
+read_file_start(const std::string& path, std::uint64_t max_bytes, ReadFailure* why = nullptr);
+
+// Opens a regular file for reading without ever blocking (a FIFO is
+// refused at once, not waited on); the descriptor, or -1 when the file
+// cannot be opened or is not a regular file. *size gets its length.
+int open_regular_file(const std::string& path, std::uint64_t* size = nullptr);
 
 // Creates dir and its missing parents (mode 0755); true when it exists after.
 bool make_directories(const std::string& dir);

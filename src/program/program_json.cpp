@@ -132,6 +132,10 @@ bool read_text(const Json& v, std::string& out, const std::string& where, std::s
     const std::optional<std::string> notation = json_string_bytes(v);
     if (!notation)
         return fail(error, where + ": a text in the slash-hex notation expected");
+    if (const std::size_t at = malformed_notation_at(*notation))
+        return fail(error, where + ": character " + std::to_string(at) +
+                               ": a slash stands for a byte only as // or with two hexadecimal "
+                               "digits (/0D)");
     out = translate_string_to_hex(*notation);
     if (out.size() > program_text_capacity)
         return fail(error, where + ": longer than " + std::to_string(program_text_capacity) +

@@ -54,9 +54,17 @@ bool is_null_padded(RecordInput& file)
     }
 }
 
-int read_lookup_sys_path(const std::string& path)
+// Reads the lookup system file at path; only its stated size when more
+// follows (a transfer's zero padding, which is no part of it).
+int read_lookup_sys_path(const std::string& path, std::uint64_t stated = UINT64_MAX)
 {
-    const std::optional<std::vector<std::uint8_t>> image = read_whole_file(path);
+    ReadFailure why = ReadFailure::none;
+    const std::uint64_t take = stated >= lookup_header_size ? stated : UINT64_MAX;
+    const std::optional<std::vector<std::uint8_t>> image = read_file_start(path, take, &why);
+    if (!image && why == ReadFailure::out_of_memory) {
+        report_out_of_memory();
+        return -1;
+    }
     if (!image) {
         warn_user("Cannot Open File!", "Open File");
         return 0;
@@ -161,7 +169,7 @@ int read_edit_file(const std::string& file_name, int file_type, const TranslateC
         // a library: it goes to the readers below, which refuse it.
         file.seek(S);
         if (is_null_padded(file))
-            return read_lookup_sys_path(file_name);
+            return read_lookup_sys_path(file_name, S);
         std::string member_path = file_name;
         const int chosen =
             hand_overs.choose_library_member

@@ -6,6 +6,7 @@
 #include "records/record_store.h"
 
 #include <array>
+#include <cstring>
 #include <new>
 #include <optional>
 
@@ -23,7 +24,9 @@ std::optional<std::string> read_name_line(RecordInput& file)
     if (!read_line(file, line.data(), line.size(), &length, &cut) || cut ||
         length > record_file_name_length)
         return std::nullopt;
-    return std::string(line.data(), length);
+    // A name ends at its first zero byte, as in a lookup system file's
+    // header, so that a name reads the same in both forms.
+    return std::string(line.data(), strnlen(line.data(), length));
 }
 
 bool unfit(std::string_view text)

@@ -1,5 +1,7 @@
 #include "records/record_input.h"
 
+#include "platform/temp_file.h"
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -16,17 +18,14 @@ RecordInput::~RecordInput()
 bool RecordInput::open(const std::string& path)
 {
     close();
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // A FIFO or a device is refused at once, not waited on.
+    std::uint64_t size = 0;
+    const int fd = open_regular_file(path, &size);
     if (fd < 0)
         return false;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return false;
-    }
     fd_ = fd;
     owns_fd_ = true;
-    size_ = static_cast<std::uint64_t>(st.st_size);
+    size_ = size;
     buffer_start_ = 0;
     pos_ = filled_ = 0;
     return true;

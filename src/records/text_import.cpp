@@ -17,6 +17,7 @@
 #include "records/record_messages.h"
 #include "records/record_store.h"
 
+#include <algorithm>
 #include <memory>
 #include <new>
 #include <optional>
@@ -49,6 +50,13 @@ int read_fields(RecordInput& file, LineBuffers& b, bool* blank_before_end)
                 *blank_before_end = blanks;
             return -2;
         }
+        // Zero bytes are removed as the fields' other control bytes are,
+        // but before the line is judged: a UTF-16 export of plain text then
+        // reads as that text, its line ends' zero bytes no lines of their own.
+        const std::size_t held = length;
+        length = static_cast<std::size_t>(std::remove(b.line, b.line + length, '\0') - b.line);
+        if (length == 0 && held > 0)
+            continue;
         const std::string_view line(b.line, length);
         if (blank_line(line)) {
             blanks = true;

@@ -69,6 +69,11 @@ bool setup_from_json(const Json& json, SETUP_OPTIONS& out, std::string* error)
             const std::optional<std::string> shown = json_string_bytes(value);
             if (!shown)
                 return fail(error, key + ": a text is needed");
+            if (text.form == SetupTextForm::decoded)
+                if (const std::size_t at = malformed_notation_at(*shown))
+                    return fail(error, key + ": character " + std::to_string(at) +
+                                           ": a slash stands for a byte only as // or with two "
+                                           "hexadecimal digits (/0D)");
             std::string held = held_form(text, *shown);
             if (held.size() + 1 > text.capacity)
                 return fail(error,

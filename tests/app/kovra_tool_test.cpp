@@ -40,7 +40,9 @@ TEST(KovraTool, HelpAndVersion)
 TEST(KovraTool, AFileNamedLikeAnOptionIsAFile)
 {
     test::TempDir dir;
-    dir.write("--help", std::string("\x01\x02\x03", 3));
+    // A JSON text is the one file no kind takes (anything else the text
+    // import reads, as the file editor would).
+    dir.write("--help", std::string("{\"kind\": \"lookup\"}"));
     // After "--" every word is an argument: the file is read, not the help.
     const auto r =
         test::run_command("cd " + shell_quote(dir.path()) + " && " + tool() + " info -- --help");
@@ -57,7 +59,7 @@ TEST(KovraTool, UsageErrorsExitWithTwoAndBadFilesWithOne)
         std::string message;
     };
     test::TempDir dir;
-    dir.write("junk.bin", std::string("\x01\x02\x03", 3));
+    dir.write("junk.bin", std::string("{\"kind\": \"none\"}"));
     const Case cases[] = {
         {"frobnicate", 2, "unknown command 'frobnicate'"},
         {"info", 2, "FILE is required"},

@@ -90,9 +90,22 @@ TEST_F(GdalTables, ReadAsDbfreadReadsThem)
         shell_quote(KOVRA_TOOL_PATH) + list);
     EXPECT_EQ(compared.status, 0) << compared.out << compared.err;
 
-    // The lookup file of each holds the import's records, cut to 250.
+    // A table without records is no lookup file: refused, nothing written.
+    for (const char* command : {"dump ", "info "}) {
+        const auto r = run_command(shell_quote(KOVRA_TOOL_PATH) + " " + command + q("empty.dbf"));
+        EXPECT_EQ(r.status, 1) << command << r.err;
+    }
+    EXPECT_EQ(
+        run_command(shell_quote(KOVRA_TOOL_PATH) + " convert " + q("empty.dbf") + " " + q("E.LKK"))
+            .status,
+        1);
+    EXPECT_FALSE(dir.exists("E.LKK"));
+
+    // The lookup file of each other holds the import's records, cut to 250.
     for (const char* table : tables) {
         SCOPED_TRACE(table);
+        if (std::string(table) == "empty.dbf")
+            continue;
         const auto imported = run_command(shell_quote(KOVRA_TOOL_PATH) + " dump " + q(table));
         ASSERT_EQ(imported.status, 0) << imported.err;
         ASSERT_EQ(

@@ -4,8 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <fcntl.h>
 #include <filesystem>
+#include <future>
 #include <sys/stat.h>
+#include <tuple>
 #include <unistd.h>
 
 namespace kovra {
@@ -106,6 +110,31 @@ TEST_F(LibraryList, AMemberWhoseFileIsMissingIsLeftOut)
     write("LIB.LBK", program_file("ALPHA") + lookup_file("BETA", {"x"}));
     EXPECT_EQ(open_library_file(dir_.file("LIB.LBK")), 1);
     EXPECT_EQ(files(), std::vector<std::string>{"BETA.LKK"});
+}
+
+TEST_F(LibraryList, AFifoNamedLikeAMemberIsLeftOutAtOnce)
+{
+    write("BETA.LKK", lookup_file("BETA", {"x"}));
+    ASSERT_EQ(::mkfifo(dir_.file("ALPHA.PGK").c_str(), 0600), 0);
+    ASSERT_EQ(::mkfifo(dir_.file("PIPE.LBK").c_str(), 0600), 0);
+    write("LIB.LBK", program_file("ALPHA") + lookup_file("BETA", {"x"}));
+    // Bounded: a reader stuck on a FIFO fails the test, and is let go by
+    // opening the FIFOs for writing as well.
+    auto opened = std::async(std::launch::async, [&] {
+        const int listed = open_library_file(dir_.file("LIB.LBK"));
+        const std::vector<std::string> kept = files();
+        const int fifo = open_library_file(dir_.file("PIPE.LBK"));
+        return std::make_tuple(listed, kept, fifo);
+    });
+    if (opened.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+        ADD_FAILURE() << "open_library_file waits on a FIFO";
+        for (const char* f : {"ALPHA.PGK", "PIPE.LBK"})
+            ::close(::open(dir_.file(f).c_str(), O_RDWR | O_NONBLOCK));
+    }
+    const auto [listed, kept, fifo] = opened.get();
+    EXPECT_EQ(listed, 1);
+    EXPECT_EQ(kept, std::vector<std::string>{"BETA.LKK"});
+    EXPECT_EQ(fifo, 0) << "a FIFO is no library";
 }
 
 TEST_F(LibraryList, AFileNamedInAnotherCaseIsFound)

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -190,6 +191,43 @@ TEST(AtomicWrite, LinkedTargetStaysALink)
     ASSERT_EQ(::lstat(dir.file("link.ini").c_str(), &st), 0);
     EXPECT_TRUE(S_ISLNK(st.st_mode));
     EXPECT_EQ(dir.read("kept/RURORO.INI"), "new");
+}
+
+TEST(ReadWholeFile, BoundsAndFilesThatAreNoRegularFiles)
+{
+    test::TempDir dir;
+    dir.write("ten", std::string("0123456789"));
+    ASSERT_EQ(::mkfifo(dir.file("fifo").c_str(), 0600), 0);
+    struct Case {
+        std::string path;
+        std::uint64_t max;
+        std::optional<std::string> bytes;
+        ReadFailure why;
+    };
+    const Case cases[] = {
+        {dir.file("ten"), UINT64_MAX, "0123456789", ReadFailure::none},
+        {dir.file("ten"), 10, "0123456789", ReadFailure::none},
+        {dir.file("ten"), 9, std::nullopt, ReadFailure::too_large},
+        {dir.file("missing"), UINT64_MAX, std::nullopt, ReadFailure::cannot_open},
+        // Neither waits: a FIFO without a writer, a folder.
+        {dir.file("fifo"), UINT64_MAX, std::nullopt, ReadFailure::cannot_open},
+        {dir.path(), UINT64_MAX, std::nullopt, ReadFailure::cannot_open},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path + " " + std::to_string(c.max));
+        ReadFailure why = ReadFailure::read_error;
+        const auto got = read_whole_file(c.path, 4, c.max, &why);
+        EXPECT_EQ(why, c.why);
+        ASSERT_EQ(got.has_value(), c.bytes.has_value());
+        if (got) {
+            EXPECT_EQ(std::string(got->begin(), got->end()), *c.bytes);
+        }
+    }
+    EXPECT_LT(open_regular_file(dir.file("fifo")), 0);
+    // The start of a file: what a kind holds, however long the file.
+    const auto start = read_file_start(dir.file("ten"), 4);
+    ASSERT_TRUE(start);
+    EXPECT_EQ(std::string(start->begin(), start->end()), "0123");
 }
 
 } // namespace

@@ -237,8 +237,9 @@ TEST_F(LookupFileTest, EveryPrefixOfTheFixtureGivesAnAnswer)
         dir.write("CUT.LKK", std::vector<std::uint8_t>(parts_file.begin(), parts_file.begin() + n));
         prompts.clear();
         // Short prefixes are not system files at all and go to the text
-        // import, which may report an empty file.
-        if (n == 0)
+        // import, which reports an empty file while they hold nothing but
+        // zero bytes (removed as the import removes every control byte).
+        if (n < 4)
             prompts.answer(Answer::Ok);
         const int r = open("CUT.LKK");
         if (n >= 5) {

@@ -39,6 +39,13 @@ def main():
         for options, switches in CHOICES:
             want = [cleaned(r[f], **switches) for r in table.records for f in table.field_names]
             run = subprocess.run([tool, "dump", path, *options], capture_output=True, text=True)
+            if not want:
+                # An import that gives no records is an invalid file, as the
+                # file editor reports it.
+                if run.returncode != 1 or "Invalid Lookup File!" not in run.stderr:
+                    print(f"{path} {options}: no records, yet dump gave {run.returncode}")
+                    return 1
+                continue
             if run.returncode != 0:
                 print(f"{path} {options}: dump failed: {run.stderr}")
                 return 1
