@@ -100,12 +100,15 @@ public:
     }
     void set_action_text(const std::string&) override {}
     bool cancel_pressed() override { return interrupted.exchange(false); }
+    void show_note(const std::string& text) override { note_ = text; }
+    const std::string& note() const { return note_; }
 
 private:
     bool show_;
     bool shown_ = false;
     std::map<std::string, std::string> values_;
     std::string status_;
+    std::string note_;
 };
 
 Subcommand transfer_command(const char* name, const char* summary, bool send)
@@ -128,12 +131,18 @@ Subcommand transfer_command(const char* name, const char* summary, bool send)
                 sigaction(SIGINT, &sa, nullptr);
                 sigaction(SIGTERM, &sa, nullptr);
                 int result = 0;
+                std::string note;
                 {
                     ConsoleTransferView view(::isatty(STDERR_FILENO) != 0);
                     std::string file = o->file;
                     result = send ? send_file(view, file) : receive_file(view, file);
+                    note = view.note();
                 }
                 print(transfer_status_text(result) + "\n");
+                // What the status alone does not tell: a success whose end
+                // was not confirmed, where an incomplete file was kept.
+                if (!note.empty())
+                    std::fprintf(stderr, "%s\n", note.c_str());
                 return result == transfer_completed ? exit_ok : exit_invalid;
             };
         }};

@@ -85,6 +85,10 @@ SendReceiveWindow::SendReceiveWindow(int action_flag, QWidget* parent)
         grid->addWidget(values_[i], static_cast<int>(i) + 1, 1);
     }
     grid->setColumnStretch(1, 1);
+    grid_ = grid;
+    note_ = new QLabel(this);
+    note_->setObjectName("note");
+    note_->hide();
     root->addLayout(grid);
     root->addStretch();
 
@@ -191,6 +195,9 @@ void SendReceiveWindow::initialize_sendreceive_dialog(bool send_flag)
             values_[i]->hide();
         }
     }
+    // The note stays beside "Status:" wherever the new layout has it.
+    if (note_)
+        show_note(note_->text().toStdString());
 }
 
 int SendReceiveWindow::row_of(const std::string& label) const
@@ -238,6 +245,15 @@ void SendReceiveWindow::show_value(const std::string& label, const std::string& 
     else
         apply_value(label, text);
     emit value_shown(q(label), q(text));
+}
+
+void SendReceiveWindow::show_note(const std::string& text)
+{
+    const int row = row_of(label_status);
+    if (row >= 0)
+        grid_->addWidget(note_, row + 1, 2);
+    note_->setText(q(text));
+    note_->setVisible(!text.empty() && row >= 0);
 }
 
 void SendReceiveWindow::set_action_text(const std::string& text)
