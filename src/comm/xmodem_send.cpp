@@ -300,6 +300,16 @@ int Sender::run(const std::string& file_name)
                 return cancel_with(transfer_user_abort);
             std::size_t written = 0;
             const LineEvent e = send_bytes(port_, view_, packet, length, Pace::packet, &written);
+            if (e == LineEvent::cancel && written > 0 && written < length) {
+                // A packet cut in the middle would make the cancel sequence
+                // part of it: the rest goes out first (a second Cancel
+                // stops that too).
+                const LineEvent rest =
+                    send_bytes(port_, view_, packet + written, length - written, Pace::clear_line);
+                if (rest == LineEvent::no_carrier)
+                    return transfer_no_carrier;
+                return user_abort(rest == LineEvent::byte);
+            }
             if (e == LineEvent::cancel)
                 return user_abort(written > 0);
             if (e != LineEvent::byte)
