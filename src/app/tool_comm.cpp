@@ -119,7 +119,10 @@ Subcommand transfer_command(const char* name, const char* summary, bool send)
         "device from [PORTS], default /dev/ttyS<n-1>), --device names the device itself.\n"
         "On a terminal a progress line shows on standard error; Ctrl+C cancels the\n"
         "transfer. The final status text is printed; the exit status is 0 only for\n"
-        "\"Completed\".",
+        "\"Completed\". A note goes to standard error when a send completed but the\n"
+        "receiver did not confirm the end, and when a receive did not complete: the\n"
+        "file received into is then left as it was and what arrived is kept as\n"
+        "FILE.partial (XMODEM).",
         [send](CLI::App& command) -> Runner {
             auto o = std::make_shared<TransferOptions>();
             add_transfer_options(command, *o);
