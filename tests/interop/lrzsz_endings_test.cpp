@@ -72,10 +72,13 @@ protected:
         ASSERT_TRUE(port.configure(s));
         ASSERT_TRUE(port.set_write_limit(2000));
         Child rx;
-        ASSERT_TRUE(rx.start({"rx", "-q", "-b", "-c", "got.bin"}, dir.file("rx"), theirs));
+        std::remove(dir.file("rx.err").c_str());
+        ASSERT_TRUE(
+            rx.start({"rx", "-b", "-c", "got.bin"}, dir.file("rx"), theirs, dir.file("rx.err")));
         HeadlessTransferView view;
         const int result = xmodem_send_file(view, port, dir.file("out.bin"));
         const int rx_status = rx.wait(20000);
+        SCOPED_TRACE("rx said: " + dir.read("rx.err"));
         ASSERT_EQ(rx_status, 0);
         const auto got = dir.read_bytes("rx/got.bin");
         ASSERT_GE(got.size(), bytes.size());

@@ -84,10 +84,11 @@ TEST_P(OurSenderToRx, FileArrives)
     if (crc)
         argv.push_back("-c");
     argv.push_back("got.bin");
-    ASSERT_TRUE(rx.start(argv, dir.file("rx"), cable->a()));
+    ASSERT_TRUE(rx.start(argv, dir.file("rx"), cable->a(), dir.file("rx.err")));
     const int result = xmodem_send_file(view, port, dir.file("out.bin"));
     const int rx_status = rx.wait(20000);
     port.close();
+    SCOPED_TRACE("rx said: " + dir.read("rx.err"));
     // rx's ACK of our EOT is often lost as it exits; every block had its
     // ACK, so the send has completed all the same (with a note).
     EXPECT_EQ(result, transfer_completed) << transfer_status_text(result);
