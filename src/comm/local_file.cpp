@@ -130,8 +130,12 @@ bool LocalFile::open_for_replacing(const std::string& path)
     auto temp = TempFile::create(folder_of(target),
                                  "." + std::filesystem::path(target).filename().string() + ".");
     if (!temp) {
+        const bool folder_refused = errno == EACCES || errno == EPERM;
+        const bool exists = target_fd_ >= 0;
         close();
-        return false;
+        // A folder this user may not write can still hold a file the user
+        // may: that one is received into in place, as a save does there.
+        return exists && folder_refused && open_for_receiving(target, false);
     }
     temp->keep(); // from here on this object removes or places it
     temp_path_ = temp->path();

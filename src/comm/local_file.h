@@ -27,7 +27,9 @@ public:
     // complete: written into a temporary file beside the target (mode 0600,
     // an unguessable name), while the target, when there is one, is held
     // against other transfers and left as it is. commit() or keep_partial()
-    // ends it; without either the temporary file is removed.
+    // ends it; without either the temporary file is removed. A target in a
+    // folder this user may not write is received into in place
+    // (replacing() is then false).
     bool open_for_replacing(const std::string& path);
 
     // Fills up to size bytes, fewer only at the end of the file; -1 on a

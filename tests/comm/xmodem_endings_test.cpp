@@ -13,6 +13,8 @@
 
 #include <dirent.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace kovra {
 namespace {
@@ -484,6 +486,43 @@ TEST_F(XmodemReceiveTarget, ACompletedReceiveReplacesTheFileWithItsPermissions)
     EXPECT_EQ(st.st_mode & 0777, 0640u);
     EXPECT_EQ(files(), (std::vector<std::string>{"in.bin"}));
     EXPECT_EQ(view->note, "");
+}
+
+// Runs body as an ordinary user: itself when it is one, else (as root, as in
+// CI) a child that has given up root for "nobody". Returns body's answer.
+bool as_ordinary_user(const std::function<bool()>& body)
+{
+    if (::geteuid() != 0)
+        return body();
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+            ::_exit(2);
+        ::_exit(body() ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+TEST_F(XmodemReceiveTarget, AWritableFileInAFolderThatIsNotIsReceivedIntoInPlace)
+{
+    ::chmod(dir.path().c_str(), 0755);
+    dir.write("shared/orders.dat", "old content");
+    ::chmod(dir.file("shared/orders.dat").c_str(), 0666);
+    ::chmod(dir.file("shared").c_str(), 0555);
+    const std::string target = dir.file("shared/orders.dat");
+    EXPECT_TRUE(as_ordinary_user([&] {
+        LocalFile f;
+        const std::uint8_t b[3] = {'n', 'e', 'w'};
+        return f.open_for_replacing(target) && !f.replacing() && f.write(b, 3) == 3 && f.close();
+    }));
+    EXPECT_EQ(dir.read("shared/orders.dat"), "new");
+    // A new file there cannot be made at all.
+    const std::string fresh = dir.file("shared/fresh.dat");
+    EXPECT_TRUE(as_ordinary_user([&] { return !LocalFile().open_for_replacing(fresh); }));
+    EXPECT_FALSE(dir.exists("shared/fresh.dat"));
+    ::chmod(dir.file("shared").c_str(), 0755);
 }
 
 TEST_F(XmodemReceiveTarget, FifosAreRefusedAtOnce)
