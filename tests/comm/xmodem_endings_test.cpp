@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <dirent.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -283,7 +284,7 @@ TEST_F(XmodemEndings, EveryPaceEndsOnAHeldLineAtItsBound)
         int result;
         std::uint32_t longest; // from the moment the line was held
     };
-    std::uint64_t held_at = 0;
+    std::atomic<std::uint64_t> held_at{0}; // set by the peer, read by Cancel polls
     const std::uint32_t bound = line_hold_limit_ms + 50;
     const Case cases[] = {
         {"the receiver's C (clear line)",
@@ -342,6 +343,20 @@ TEST_F(XmodemEndings, EveryPaceEndsOnAHeldLineAtItsBound)
              return r;
          },
          transfer_error, bound},
+        {"Cancel while the EOT is held",
+         [&] {
+             line->set_filter(1, hold_when(1, 0));
+             view->cancel_when = [&](RecordingView&) { return line->now() >= held_at + 1000; };
+             return send(pattern_bytes(100), [&](Peer& p) {
+                 p.send('C');
+                 ASSERT_TRUE(p.expect(SOH, 3000));
+                 ASSERT_TRUE(read_packet_rest(p));
+                 held_at = p.now();
+                 p.send(ACK);
+                 p.next(10000);
+             });
+         },
+         transfer_user_abort, 1000 + cancel_quiet_limit_ms + 50},
         {"the cancel sequence, after Cancel on a held packet",
          [&] {
              line->set_filter(1, hold_when(0, 0));
