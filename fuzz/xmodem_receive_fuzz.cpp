@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <string>
 #include <unistd.h>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -47,10 +48,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (result > 0 || result < -8)
         __builtin_trap();
     // Nothing is written that did not arrive as a block: at most the data
-    // of the packets offered.
+    // of the packets offered, in the file on success, beside it otherwise
+    // (the file itself then stays as it was: empty).
     const auto written = read_whole_file(target->path());
-    if (!written || written->size() > offered)
+    if (!written || written->size() > offered || (result != 0 && !written->empty()))
         __builtin_trap();
+    const std::string partial = target->path() + ".partial";
+    if (const auto kept = read_whole_file(partial)) {
+        if (result == 0 || kept->size() > offered)
+            __builtin_trap();
+        ::unlink(partial.c_str());
+    }
     set_clock(nullptr);
     reset_comm_state();
     return 0;

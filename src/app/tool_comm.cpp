@@ -100,12 +100,15 @@ public:
     }
     void set_action_text(const std::string&) override {}
     bool cancel_pressed() override { return interrupted.exchange(false); }
+    void show_note(const std::string& text) override { note_ = text; }
+    const std::string& note() const { return note_; }
 
 private:
     bool show_;
     bool shown_ = false;
     std::map<std::string, std::string> values_;
     std::string status_;
+    std::string note_;
 };
 
 Subcommand transfer_command(const char* name, const char* summary, bool send)
@@ -116,7 +119,10 @@ Subcommand transfer_command(const char* name, const char* summary, bool send)
         "device from [PORTS], default /dev/ttyS<n-1>), --device names the device itself.\n"
         "On a terminal a progress line shows on standard error; Ctrl+C cancels the\n"
         "transfer. The final status text is printed; the exit status is 0 only for\n"
-        "\"Completed\".",
+        "\"Completed\". A note goes to standard error when a send completed but the\n"
+        "receiver did not confirm the end, and when a receive did not complete: the\n"
+        "file received into is then left as it was and what arrived is kept as\n"
+        "FILE.partial (XMODEM).",
         [send](CLI::App& command) -> Runner {
             auto o = std::make_shared<TransferOptions>();
             add_transfer_options(command, *o);
@@ -128,12 +134,18 @@ Subcommand transfer_command(const char* name, const char* summary, bool send)
                 sigaction(SIGINT, &sa, nullptr);
                 sigaction(SIGTERM, &sa, nullptr);
                 int result = 0;
+                std::string note;
                 {
                     ConsoleTransferView view(::isatty(STDERR_FILENO) != 0);
                     std::string file = o->file;
                     result = send ? send_file(view, file) : receive_file(view, file);
+                    note = view.note();
                 }
                 print(transfer_status_text(result) + "\n");
+                // What the status alone does not tell: a success whose end
+                // was not confirmed, where an incomplete file was kept.
+                if (!note.empty())
+                    std::fprintf(stderr, "%s\n", note.c_str());
                 return result == transfer_completed ? exit_ok : exit_invalid;
             };
         }};

@@ -1,8 +1,10 @@
 #include "comm/line_io.h"
 
+#include "comm/comm_setup.h"
 #include "comm/serial_port.h"
 #include "comm/transfer_results.h"
 #include "comm/transfer_view.h"
+#include "comm/xmodem.h"
 #include "platform/clock.h"
 
 #include <algorithm>
@@ -18,8 +20,9 @@ LineEvent LineReader::next(std::uint8_t& byte, std::uint32_t wait_ms)
     Clock& clock = clock_source();
     const std::uint32_t start = clock.tick_count();
     for (;;) {
-        if (!wait_for_clear_line(port_))
-            return LineEvent::no_carrier;
+        const LineState line = wait_for_clear_line(port_);
+        if (line != LineState::clear)
+            return line == LineState::no_carrier ? LineEvent::no_carrier : LineEvent::noisy;
         const std::size_t n = port_.read(buffer_.data(), buffer_.size());
         const bool cancel = is_cancel_button_pressed(view_) != 0;
         if (n > 0) {
@@ -75,15 +78,17 @@ bool must_wait(const PortStatus& st, Pace pace)
     }
 }
 
-} // namespace
-
-LineEvent send_bytes(SerialDevice& port, TransferView& view, const std::uint8_t* data,
-                     std::size_t size, Pace pace)
+LineEvent write_paced(SerialDevice& port, TransferView& view, const std::uint8_t* data,
+                      std::size_t size, Pace pace, std::size_t& done)
 {
-    const bool polls = pace == Pace::packet || pace == Pace::stream;
-    std::size_t done = 0;
+    const bool polls_after_write = pace == Pace::packet || pace == Pace::stream;
+    Clock& clock = clock_source();
+    // The bound runs from the last byte the line took: a slow line that
+    // keeps taking bytes is never cut off, a held one is.
+    std::uint32_t progress = clock.tick_count();
+    const auto held_too_long = [&] { return clock.tick_count() - progress >= line_hold_limit_ms; };
     while (done < size) {
-        for (;;) {
+        for (int queries = 0;; ++queries) {
             const PortStatus st = port.query_status();
             if (pace != Pace::errors_only && !carrier_detect(port))
                 return LineEvent::no_carrier;
@@ -91,21 +96,45 @@ LineEvent send_bytes(SerialDevice& port, TransferView& view, const std::uint8_t*
                 return LineEvent::gone;
             if (!must_wait(st, pace))
                 break;
-            if (polls && is_cancel_button_pressed(view))
+            if (is_cancel_button_pressed(view))
                 return LineEvent::cancel;
-            // A line error is cleared by the query itself; a full queue or
-            // a held line takes time, so sleep a little before asking again.
-            if (st.errors == 0)
-                clock_source().delay(1);
+            if (held_too_long())
+                return st.errors != 0 ? LineEvent::noisy : LineEvent::held;
+            // A line error is cleared by the query itself, so the next
+            // query is at once; a full queue or a held line takes time.
+            if (st.errors == 0 || queries > 0)
+                clock.delay(1);
         }
-        const std::size_t n = port.write(data + done, size - done);
+        const std::size_t want = size - done;
+        const std::size_t n = port.write(data + done, want);
         done += n;
+        if (n > 0)
+            progress = clock.tick_count();
         if (n == 0 && port.hung_up())
             return LineEvent::gone;
-        if (polls && is_cancel_button_pressed(view))
+        if ((polls_after_write || n < want) && is_cancel_button_pressed(view))
             return LineEvent::cancel;
+        if (n == 0) {
+            if (held_too_long())
+                return LineEvent::held;
+            // The device waited its write limit for room already; one that
+            // has none gives up at once.
+            clock.delay(1);
+        }
     }
     return LineEvent::byte;
+}
+
+} // namespace
+
+LineEvent send_bytes(SerialDevice& port, TransferView& view, const std::uint8_t* data,
+                     std::size_t size, Pace pace, std::size_t* written)
+{
+    std::size_t done = 0;
+    const LineEvent e = write_paced(port, view, data, size, pace, done);
+    if (written)
+        *written = done;
+    return e;
 }
 
 LineEvent send_byte(SerialDevice& port, TransferView& view, std::uint8_t byte, Pace pace)
@@ -113,10 +142,48 @@ LineEvent send_byte(SerialDevice& port, TransferView& view, std::uint8_t byte, P
     return send_bytes(port, view, &byte, 1, pace);
 }
 
+namespace {
+
+// Drops what arrives until nothing has come for quiet_ms, for at most
+// limit_ms; true when something arrived at all.
+bool drain_until_quiet(SerialDevice& port, std::uint32_t quiet_ms, std::uint32_t limit_ms)
+{
+    Clock& clock = clock_source();
+    const std::uint32_t start = clock.tick_count();
+    std::uint32_t last = start;
+    bool any = false;
+    std::uint8_t sink[512];
+    for (;;) {
+        if (port.read(sink, sizeof sink) > 0) {
+            any = true;
+            last = clock.tick_count();
+            continue;
+        }
+        const std::uint32_t t = clock.tick_count();
+        if (t - last >= quiet_ms || t - start >= limit_ms || port.hung_up())
+            return any;
+        port.wait_readable(
+            std::min({quiet_ms - (t - last), limit_ms - (t - start), cancel_poll_slice_ms}));
+    }
+}
+
+} // namespace
+
 LineEvent send_cancel(SerialDevice& port, TransferView& view)
 {
-    const std::uint8_t can[2] = {0x18, 0x18};
-    return send_bytes(port, view, can, 2, Pace::clear_line);
+    std::uint8_t can[cancel_sequence_length];
+    std::fill(std::begin(can), std::end(can), std::uint8_t{0x18});
+    const std::uint32_t quiet = xmodem::purge_quiet_ms(comm_setup.baudrate);
+    // A peer that is still sending reads nothing meanwhile, and one that
+    // has just judged a packet may empty its input: the CAN go out when
+    // the line is quiet, and once more if the peer does not stop.
+    drain_until_quiet(port, quiet, cancel_quiet_limit_ms);
+    LineEvent e = send_bytes(port, view, can, sizeof can, Pace::clear_line);
+    if (e != LineEvent::byte)
+        return e;
+    if (drain_until_quiet(port, cancel_pause_ms, cancel_pause_ms))
+        e = send_bytes(port, view, can, sizeof can, Pace::clear_line);
+    return e;
 }
 
 int cancel_transfer(SerialDevice& port, TransferView& view, int result)

@@ -22,7 +22,14 @@ enum class LineEvent {
     cancel,     // the user pressed Cancel
     no_carrier, // the carrier is gone
     gone,       // the device is gone
+    held,       // the line took none of our bytes for line_hold_limit_ms
+    noisy,      // line errors kept arriving for line_noise_limit_ms
 };
+
+// How long a write may find the line taking nothing (CTS or an XOFF holding
+// it, a full output queue) before the transfer gives up: as long as a
+// receiver may take to answer a block.
+constexpr std::uint32_t line_hold_limit_ms = 5000;
 
 class LineReader {
 public:
@@ -47,26 +54,38 @@ private:
     std::size_t len_ = 0;
 };
 
+// What a write waits for before it hands bytes to the device. Every pace
+// polls Cancel while it waits and gives up with held when the line has
+// taken nothing for line_hold_limit_ms, so no write waits for ever.
 enum class Pace {
     // Wait until the port shows no error, an empty output queue and no
-    // hold; test the carrier and poll Cancel meanwhile and after the write.
+    // hold; test the carrier meanwhile, poll Cancel also after the write.
     packet,
     // Wait while the port shows an error, CTS holds the output or more than
     // 1024 bytes wait in the output queue; carrier and Cancel as above.
     stream,
-    // Wait for a clear line (carrier test), no Cancel poll.
+    // Wait for a clear line (carrier test).
     clear_line,
-    // Wait only while the port shows an error: no carrier test, no Cancel.
+    // Wait only while the port shows an error: no carrier test.
     errors_only,
 };
 
 // Writes every byte, writing again what the device did not take. Returns
-// byte when all went out, else cancel, no_carrier or gone.
+// byte when all went out, else cancel, no_carrier, gone, held or noisy.
+// written, when given, tells how many bytes went out before it returned.
 LineEvent send_bytes(SerialDevice& port, TransferView& view, const std::uint8_t* data,
-                     std::size_t size, Pace pace);
+                     std::size_t size, Pace pace, std::size_t* written = nullptr);
 LineEvent send_byte(SerialDevice& port, TransferView& view, std::uint8_t byte, Pace pace);
 
-// Two CAN bytes after a clear-line wait: a standard peer needs two to stop.
+// The cancel sequence: once the line has been quiet briefly (at most
+// cancel_quiet_limit_ms), cancel_sequence_length CAN bytes; when the peer
+// still sends within cancel_pause_ms after them, the sequence once more. A
+// standard peer stops at two CAN in a row, but only when it reads them
+// between packets: bytes that arrive right behind a packet may be thrown
+// away with the rest of its input.
+constexpr std::size_t cancel_sequence_length = 5;
+constexpr std::uint32_t cancel_quiet_limit_ms = 500;
+constexpr std::uint32_t cancel_pause_ms = 300;
 LineEvent send_cancel(SerialDevice& port, TransferView& view);
 
 // A transfer that ends early: the peer is told with send_cancel and result

@@ -88,6 +88,10 @@ SendReceiveWindow::SendReceiveWindow(int action_flag, QWidget* parent)
         grid->addWidget(values_[i], static_cast<int>(i) + 1, 1);
     }
     grid->setColumnStretch(1, 1);
+    grid_ = grid;
+    note_ = new QLabel(this);
+    note_->setObjectName("note");
+    note_->hide();
     root->addLayout(grid);
     root->addStretch();
 
@@ -194,6 +198,9 @@ void SendReceiveWindow::initialize_sendreceive_dialog(bool send_flag)
             values_[i]->hide();
         }
     }
+    // The note stays beside "Status:" wherever the new layout has it.
+    if (note_)
+        show_note(note_->text().toStdString());
 }
 
 int SendReceiveWindow::row_of(const std::string& label) const
@@ -267,6 +274,15 @@ void SendReceiveWindow::show_waiting_time()
     apply_value(label_status, waiting_status_text(waited, wait_limit_ms_));
 }
 
+void SendReceiveWindow::show_note(const std::string& text)
+{
+    const int row = row_of(label_status);
+    if (row >= 0)
+        grid_->addWidget(note_, row + 1, 2);
+    note_->setText(q(text));
+    note_->setVisible(!text.empty() && row >= 0);
+}
+
 void SendReceiveWindow::set_action_text(const std::string& text)
 {
     action_->setText(q(text));
@@ -308,6 +324,7 @@ void SendReceiveWindow::clear_progress()
         if (label != label_filesize && label != label_blocks)
             values_[i]->clear();
     }
+    show_note("");
 }
 
 void SendReceiveWindow::run_action()

@@ -17,6 +17,7 @@
 #include <string>
 
 class QAction;
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QMenuBar;
@@ -56,6 +57,9 @@ public:
     void show_value(const std::string& label, const std::string& text) override;
     void set_action_text(const std::string& text) override;
     bool cancel_pressed() override;
+    // The transfer's note, beside "Status:".
+    void show_note(const std::string& text) override;
+    QLabel* note_label() const { return note_; }
 
     // Disables or enables what may not be used during a transfer.
     void set_transferring(bool on);
@@ -118,6 +122,8 @@ private:
     QLineEdit* filename_ = nullptr;
     std::array<QLabel*, 6> labels_{};
     std::array<QLineEdit*, 6> values_{};
+    QGridLayout* grid_ = nullptr;
+    QLabel* note_ = nullptr;
     QPushButton* action_ = nullptr;
     QPushButton* exit_ = nullptr;
     QPushButton* browse_ = nullptr;

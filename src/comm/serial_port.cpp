@@ -123,14 +123,22 @@ int is_cancel_button_pressed(TransferView& dialog)
     return dialog.cancel_pressed() ? 1 : 0;
 }
 
-bool wait_for_clear_line(SerialDevice& port)
+LineState wait_for_clear_line(SerialDevice& port)
 {
-    for (;;) {
+    Clock& clock = clock_source();
+    const std::uint32_t start = clock.tick_count();
+    for (int queries = 0;; ++queries) {
         const PortStatus st = port.query_status();
         if (!carrier_detect(port))
-            return false;
+            return LineState::no_carrier;
         if (st.errors == 0)
-            return true;
+            return LineState::clear;
+        if (clock.tick_count() - start >= line_noise_limit_ms)
+            return LineState::noisy;
+        // The query clears an error, so a second one normally finds the
+        // line clear; errors that keep coming are waited out a little.
+        if (queries > 0)
+            clock.delay(1);
     }
 }
 

@@ -42,9 +42,18 @@ int carrier_detect(SerialDevice& port);
 void delay(std::uint32_t ms);
 // 1 when the user has just asked to cancel, else 0.
 int is_cancel_button_pressed(TransferView& dialog);
-// Queries (and so clears) the port until it reports no line error; false
-// as soon as the carrier is found lost.
-bool wait_for_clear_line(SerialDevice& port);
+enum class LineState {
+    clear,
+    no_carrier,
+    noisy, // line errors kept arriving (a line held in break, a bad cable)
+};
+// How long line errors may keep arriving before a wait for a clear line
+// gives up.
+constexpr std::uint32_t line_noise_limit_ms = 1000;
+// Queries (and so clears) the port until it reports no line error: no
+// carrier as soon as the carrier is found lost, noisy when errors keep
+// arriving for line_noise_limit_ms.
+LineState wait_for_clear_line(SerialDevice& port);
 
 // The stop box every transfer failure is told with.
 void comm_stop_box(const std::string& text);

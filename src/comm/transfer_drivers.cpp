@@ -23,6 +23,7 @@ int send_file(TransferView& dialog, const std::string& file_name)
     if (modem)
         result = comm_hooks.send_modem(dialog, *port);
     if (result == transfer_completed) {
+        dialog.show_note("");
         result = comm_setup.protocol == 1 ? xmodem_send_file(dialog, *port, file_name)
                                           : ascii_send_file(dialog, *port, file_name);
     }
@@ -63,6 +64,7 @@ int receive_file(TransferView& dialog, std::string& file_name)
                 if (comm_hooks.fill_log_record)
                     comm_hooks.fill_log_record(logged);
             }
+            dialog.show_note("");
             result = comm_setup.protocol == 1 ? xmodem_receive_file(dialog, *port, file_name)
                                               : ascii_receive_file(dialog, *port, file_name);
             if (numbered) {

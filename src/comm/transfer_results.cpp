@@ -15,4 +15,9 @@ const std::string& transfer_status_text(int result)
     return texts[static_cast<std::size_t>(-result)];
 }
 
+std::string partial_file_note(const std::string& partial_name)
+{
+    return "Incomplete file kept as " + partial_name;
+}
+
 } // namespace kovra

@@ -22,4 +22,12 @@ enum TransferResult : int {
 // "Transmit Error", the text of a failure with no other cause.
 const std::string& transfer_status_text(int result);
 
+// The notes a transfer may add beside its status text.
+// Every block was acknowledged, the answer to the end of the file never
+// came: the receiver has the data, but did not say that it closed it.
+inline const std::string note_end_unconfirmed = "The receiver did not confirm the end.";
+// A receive that did not complete left the old file as it was and kept
+// what arrived under this name (the target's bare name with ".partial").
+std::string partial_file_note(const std::string& partial_name);
+
 } // namespace kovra

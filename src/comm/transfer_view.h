@@ -34,6 +34,10 @@ public:
     // Lets the window handle what is pending; true when the user has just
     // asked to cancel.
     virtual bool cancel_pressed() { return false; }
+    // A remark that the status text alone does not tell (the receiver did
+    // not confirm the end, where an incomplete file was kept), shown
+    // beside "Status:"; "" takes it away.
+    virtual void show_note(const std::string& text) { (void)text; }
 };
 
 // Keeps the last text of every field and tells an observer of each change.
@@ -50,6 +54,8 @@ public:
     }
     void set_action_text(const std::string& text) override { action_ = text; }
     bool cancel_pressed() override { return on_cancel_poll && on_cancel_poll(); }
+    void show_note(const std::string& text) override { note_ = text; }
+    const std::string& note() const { return note_; }
 
     std::string value(const std::string& label) const
     {
@@ -61,6 +67,7 @@ public:
 private:
     std::map<std::string, std::string> values_;
     std::string action_;
+    std::string note_;
 };
 
 } // namespace kovra

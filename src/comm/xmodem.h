@@ -27,10 +27,15 @@ constexpr std::size_t crc_packet_size = 133;
 constexpr std::size_t sum_packet_size = 132;
 
 // Sender: the wait for the start character, for a block's answer, and for
-// the answer to EOT before it is sent again.
+// the answer to EOT before it is sent again (at most eot_resends times);
+// after Cancel, the wait for the answer to the packet on its way; the
+// longest the start's queued requests are read.
 constexpr std::uint32_t start_limit_ms = 60000;
 constexpr std::uint32_t answer_limit_ms = 5000;
-constexpr std::uint32_t eot_answer_ms = 2000;
+constexpr std::uint32_t eot_answer_ms = 1000;
+constexpr int eot_resends = 3;
+constexpr std::uint32_t cancel_answer_ms = 1000;
+constexpr std::uint32_t start_drain_limit_ms = 100;
 // Receiver: one handshake attempt, the packet timer, a packet cut short,
 // and a line silent after our answer. The last is a little longer than
 // the sender's 5000 ms so that a sender of our own, which resends after

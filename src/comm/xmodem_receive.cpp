@@ -7,6 +7,7 @@
 #include "comm/transfer_results.h"
 #include "comm/transfer_view.h"
 #include "comm/xmodem.h"
+#include "common/paths.h"
 #include "platform/clock.h"
 
 #include <algorithm>
@@ -29,9 +30,23 @@ public:
     int run(const std::string& file_name);
 
 private:
+    // What the steps of a packet cycle give while the transfer goes on; they
+    // give a transfer result (0 or below) when it ends.
+    static constexpr int going_on = 1;
+
     enum class Handshake { packet, empty_file, cancel, peer_cancel, timeout, no_carrier, gone };
     Handshake handshake(int& attempts);
     int receive_packets(bool crc_mode);
+    // A whole packet is in: ACK and keep it, ACK a repeat, or NAK it.
+    int judge_packet();
+    // Waits for the next byte of a packet, or between packets for its SOH,
+    // with the packet timer and the silence rules; a packet byte is stored.
+    int next_packet_byte();
+    // A byte other than SOH where a packet should begin.
+    int between_packets(std::uint8_t b);
+    // NAK, counted as an error and against the retry budget.
+    int refuse();
+    void await_next_packet();
     int end_with_eot();
     int cancel_with(int result);
     int failed(LineEvent e);
@@ -47,6 +62,9 @@ private:
         view_.show_value(label_errors, std::to_string(errors_));
     }
     std::uint32_t now() { return clock_source().tick_count(); }
+    // Puts a replacing file in place after a completed receive, or keeps
+    // what arrived of an incomplete one beside the old file.
+    int finish_file(int result);
 
     TransferView& view_;
     SerialDevice& port_;
@@ -59,6 +77,19 @@ private:
     std::uint8_t held_[block_size] = {};
     bool have_held_ = false;
     SystemFileWalk walk_;
+
+    // The packet being collected, and the state of the packet cycle.
+    std::uint8_t packet_[crc_packet_size] = {SOH};
+    std::size_t packet_size_ = crc_packet_size;
+    bool crc_mode_ = true;
+    std::size_t filled_ = 0;
+    std::uint32_t expected_ = 1;
+    std::int64_t budget_ = 0;
+    std::uint32_t timer_ = 0;       // the packet timer
+    std::uint32_t last_byte_ = 0;   // when the last byte came
+    std::uint32_t last_answer_ = 0; // when we last answered
+    int cans_ = 0;
+    bool out_of_step_ = false; // bytes other than SOH came since our answer
 };
 
 int Receiver::cancel_with(int result)
@@ -80,7 +111,11 @@ Receiver::Handshake Receiver::handshake(int& attempts)
             send_byte(port_, view_, attempts < crc_attempts ? CRC_START : NAK, Pace::clear_line);
         if (sent == LineEvent::no_carrier)
             return Handshake::no_carrier;
-        if (sent == LineEvent::gone)
+        if (sent == LineEvent::cancel) {
+            ++attempts;
+            return Handshake::cancel;
+        }
+        if (sent != LineEvent::byte)
             return Handshake::gone;
         const std::uint32_t start = now();
         for (;;) {
@@ -97,7 +132,7 @@ Receiver::Handshake Receiver::handshake(int& attempts)
             }
             if (e == LineEvent::no_carrier)
                 return Handshake::no_carrier;
-            if (e == LineEvent::gone)
+            if (e != LineEvent::byte)
                 return Handshake::gone;
             if (b == SOH) {
                 ++attempts;
@@ -121,7 +156,7 @@ Receiver::Handshake Receiver::handshake(int& attempts)
                 }
                 if (q == LineEvent::no_carrier)
                     return Handshake::no_carrier;
-                if (q == LineEvent::gone)
+                if (q != LineEvent::byte)
                     return Handshake::gone;
                 reader_.discard();
                 continue;
@@ -165,7 +200,11 @@ LineEvent Receiver::quiet_after(std::uint8_t& next)
 int Receiver::answer(std::uint8_t byte)
 {
     const LineEvent e = send_byte(port_, view_, byte, Pace::errors_only);
-    return e == LineEvent::gone ? transfer_error : transfer_completed;
+    if (e == LineEvent::byte)
+        return transfer_completed;
+    if (e == LineEvent::cancel)
+        return cancel_with(transfer_user_abort);
+    return transfer_error;
 }
 
 int Receiver::end_with_eot()
@@ -178,181 +217,231 @@ int Receiver::end_with_eot()
         const std::size_t keep = last_block_keep(walk_, held_, block_size);
         if (file_.write(held_, keep) != keep)
             result = transfer_file_error;
+        have_held_ = false;
     }
-    if (!file_.close())
+    if (result == transfer_completed && !(file_.replacing() ? file_.commit() : file_.close()))
         result = transfer_file_error;
     if (result != transfer_completed)
         comm_stop_box("File Write Error");
     return result;
 }
 
+void Receiver::await_next_packet()
+{
+    // After an answer the next packet starts from nothing, timed from now.
+    filled_ = 0;
+    cans_ = 0;
+    out_of_step_ = false;
+    timer_ = now();
+    last_answer_ = timer_;
+}
+
+int Receiver::refuse()
+{
+    count_error();
+    const int r = answer(NAK);
+    if (r != transfer_completed)
+        return r;
+    if (--budget_ < 0)
+        return cancel_with(transfer_retries_exceeded);
+    return going_on;
+}
+
+int Receiver::judge_packet()
+{
+    const std::uint8_t number = packet_[1];
+    const bool complement = static_cast<std::uint8_t>(255 - packet_[2]) == number;
+    const std::uint8_t* data = packet_ + 3;
+    bool check = false;
+    if (crc_mode_) {
+        const std::uint16_t crc = crc_update(data, block_size, 0);
+        check = packet_[131] == (crc >> 8) && packet_[132] == (crc & 0xFF);
+    } else {
+        check = packet_[131] == block_sum(data, block_size);
+    }
+    const bool sound = complement && check;
+    if (sound && number == (expected_ & 0xFF)) {
+        view_.show_value(label_block_count, std::to_string(expected_));
+        ++expected_;
+        byte_count_ += block_size;
+        view_.show_value(label_byte_count, std::to_string(byte_count_));
+        bool write_failed = false;
+        if (have_held_ && file_.write(held_, block_size) != block_size) {
+            comm_stop_box("cbWrite error");
+            write_failed = true;
+        }
+        const int r = answer(ACK);
+        if (r != transfer_completed)
+            return r;
+        budget_ = setup_.xmodem_retries;
+        std::memcpy(held_, data, block_size);
+        have_held_ = !write_failed;
+        walk_.feed(data, block_size);
+        if (write_failed) {
+            const int c = cancel_with(transfer_file_error);
+            comm_stop_box("File Write Error");
+            return c;
+        }
+        return going_on;
+    }
+    if (sound && expected_ > 1 && number == ((expected_ - 1) & 0xFF)) {
+        // The block accepted last, again: our ACK was lost. Answer it,
+        // keep it once.
+        const int r = answer(ACK);
+        return r == transfer_completed ? going_on : r;
+    }
+    count_error();
+    const LineEvent e = purge(timer_ + packet_limit_ms);
+    if (e != LineEvent::nothing && e != LineEvent::byte)
+        return failed(e);
+    const int r = answer(NAK);
+    if (r != transfer_completed)
+        return r;
+    if (--budget_ < 0)
+        return cancel_with(transfer_retries_exceeded);
+    return going_on;
+}
+
+int Receiver::between_packets(std::uint8_t b)
+{
+    // An EOT or two CAN count only as the first thing after our answer,
+    // and an EOT only when the line stays quiet after it (a sender sends
+    // it alone and waits): otherwise they may be bytes of a packet whose
+    // SOH was lost, the block number 4 for one. Such an EOT is refused like
+    // a bad packet; a sender sends its EOT again on the NAK.
+    bool refused = false;
+    if (b == EOT && !out_of_step_) {
+        std::uint8_t next = 0;
+        const LineEvent q = quiet_after(next);
+        if (q == LineEvent::nothing)
+            return end_with_eot();
+        if (q != LineEvent::byte)
+            return failed(q);
+        refused = true;
+    } else if (b == CAN && !out_of_step_) {
+        if (++cans_ >= 2)
+            return cancel_with(transfer_user_abort);
+        return going_on;
+    } else if (b == EOT) {
+        refused = true;
+    }
+    // A packet begins at SOH; anything else between packets is noise or
+    // the rest of a packet already judged.
+    out_of_step_ = true;
+    if (!refused)
+        return going_on;
+    count_error();
+    const LineEvent p = purge(timer_ + packet_limit_ms);
+    if (p != LineEvent::nothing && p != LineEvent::byte)
+        return failed(p);
+    const int r = answer(NAK);
+    if (r != transfer_completed)
+        return r;
+    if (--budget_ < 0)
+        return cancel_with(transfer_retries_exceeded);
+    out_of_step_ = false;
+    cans_ = 0;
+    last_answer_ = now();
+    return going_on;
+}
+
+int Receiver::next_packet_byte()
+{
+    const std::uint32_t t = now();
+    const std::uint32_t in_packet = t - timer_;
+    if (in_packet > packet_limit_ms)
+        return cancel_with(transfer_timeout);
+    std::uint32_t wait = packet_limit_ms - in_packet + 1;
+    if (filled_ > 0) {
+        const std::uint32_t quiet = t - last_byte_;
+        if (quiet > short_packet_quiet_ms) {
+            // A packet cut short: the line has been quiet long enough that
+            // the rest is not coming.
+            const int r = refuse();
+            if (r == going_on)
+                await_next_packet();
+            return r;
+        }
+        wait = std::min(wait, short_packet_quiet_ms - quiet + 1);
+    } else {
+        const std::uint32_t silent = t - last_answer_;
+        if (silent > silent_line_renak_ms) {
+            // Nothing began since our answer: it may have been lost, and a
+            // standard sender waits for one without end.
+            const int r = refuse();
+            if (r == going_on) {
+                cans_ = 0;
+                out_of_step_ = false;
+                last_answer_ = now();
+            }
+            return r;
+        }
+        wait = std::min(wait, silent_line_renak_ms - silent + 1);
+    }
+
+    std::uint8_t b = 0;
+    const LineEvent e = reader_.next(b, wait);
+    if (e == LineEvent::nothing)
+        return going_on;
+    if (e != LineEvent::byte)
+        return failed(e);
+    last_byte_ = now();
+    if (filled_ == 0 && b != SOH)
+        return between_packets(b);
+    packet_[filled_++] = b;
+    return going_on;
+}
+
 int Receiver::receive_packets(bool crc_mode)
 {
-    const std::size_t packet_size = crc_mode ? crc_packet_size : sum_packet_size;
-    std::uint8_t packet[crc_packet_size] = {SOH};
-    std::size_t filled = 1;
-    std::uint32_t expected = 1;
-    std::int64_t budget = setup_.xmodem_retries;
-    std::uint32_t timer = now();
-    std::uint32_t last_byte = timer;
-    std::uint32_t last_answer = timer;
-    int cans = 0;
-    bool out_of_step = false; // bytes other than SOH came since our answer
-    // After an answer the next packet starts from nothing, timed from now.
-    const auto await_next_packet = [&] {
-        filled = 0;
-        cans = 0;
-        out_of_step = false;
-        timer = now();
-        last_answer = timer;
-    };
-
+    crc_mode_ = crc_mode;
+    packet_size_ = crc_mode ? crc_packet_size : sum_packet_size;
+    packet_[0] = SOH; // the handshake's SOH begins the first packet
+    filled_ = 1;
+    expected_ = 1;
+    budget_ = setup_.xmodem_retries;
+    timer_ = now();
+    last_byte_ = timer_;
+    last_answer_ = timer_;
+    cans_ = 0;
+    out_of_step_ = false;
     for (;;) {
-        if (filled == packet_size) {
-            const std::uint8_t number = packet[1];
-            const bool complement = static_cast<std::uint8_t>(255 - packet[2]) == number;
-            const std::uint8_t* data = packet + 3;
-            bool check = false;
-            if (crc_mode) {
-                const std::uint16_t crc = crc_update(data, block_size, 0);
-                check = packet[131] == (crc >> 8) && packet[132] == (crc & 0xFF);
-            } else {
-                check = packet[131] == block_sum(data, block_size);
-            }
-            const bool sound = complement && check;
-            if (sound && number == (expected & 0xFF)) {
-                view_.show_value(label_block_count, std::to_string(expected));
-                ++expected;
-                byte_count_ += block_size;
-                view_.show_value(label_byte_count, std::to_string(byte_count_));
-                bool write_failed = false;
-                if (have_held_ && file_.write(held_, block_size) != block_size) {
-                    comm_stop_box("cbWrite error");
-                    write_failed = true;
-                }
-                if (answer(ACK) != transfer_completed)
-                    return transfer_error;
-                budget = setup_.xmodem_retries;
-                std::memcpy(held_, data, block_size);
-                have_held_ = true;
-                walk_.feed(data, block_size);
-                if (write_failed) {
-                    have_held_ = false;
-                    const int r = cancel_with(transfer_file_error);
-                    comm_stop_box("File Write Error");
-                    return r;
-                }
-            } else if (sound && expected > 1 && number == ((expected - 1) & 0xFF)) {
-                // The block accepted last, again: our ACK was lost. Answer
-                // it, keep it once.
-                if (answer(ACK) != transfer_completed)
-                    return transfer_error;
-            } else {
-                count_error();
-                const LineEvent e = purge(timer + packet_limit_ms);
-                if (e != LineEvent::nothing && e != LineEvent::byte)
-                    return failed(e);
-                if (answer(NAK) != transfer_completed)
-                    return transfer_error;
-                if (--budget < 0)
-                    return cancel_with(transfer_retries_exceeded);
-            }
+        if (filled_ == packet_size_) {
+            const int r = judge_packet();
+            if (r != going_on)
+                return r;
             await_next_packet();
         }
-
-        const std::uint32_t t = now();
-        const std::uint32_t in_packet = t - timer;
-        if (in_packet > packet_limit_ms)
-            return cancel_with(transfer_timeout);
-        std::uint32_t wait = packet_limit_ms - in_packet + 1;
-        if (filled > 0) {
-            const std::uint32_t quiet = t - last_byte;
-            if (quiet > short_packet_quiet_ms) {
-                // A packet cut short: the line has been quiet long enough
-                // that the rest is not coming.
-                count_error();
-                if (answer(NAK) != transfer_completed)
-                    return transfer_error;
-                if (--budget < 0)
-                    return cancel_with(transfer_retries_exceeded);
-                await_next_packet();
-                continue;
-            }
-            wait = std::min(wait, short_packet_quiet_ms - quiet + 1);
-        } else {
-            const std::uint32_t silent = t - last_answer;
-            if (silent > silent_line_renak_ms) {
-                // Nothing began since our answer: it may have been lost,
-                // and a standard sender waits for one without end.
-                count_error();
-                if (answer(NAK) != transfer_completed)
-                    return transfer_error;
-                if (--budget < 0)
-                    return cancel_with(transfer_retries_exceeded);
-                cans = 0;
-                out_of_step = false;
-                last_answer = now();
-                continue;
-            }
-            wait = std::min(wait, silent_line_renak_ms - silent + 1);
-        }
-
-        std::uint8_t b = 0;
-        const LineEvent e = reader_.next(b, wait);
-        if (e == LineEvent::nothing)
-            continue;
-        if (e != LineEvent::byte)
-            return failed(e);
-        last_byte = now();
-        if (filled == 0 && b != SOH) {
-            // An EOT or two CAN count only as the first thing after our
-            // answer, and an EOT only when the line stays quiet after it (a
-            // sender sends it alone and waits): otherwise they may be bytes
-            // of a packet whose SOH was lost, the block number 4 for one.
-            // Such an EOT is refused like a bad packet; a sender sends its
-            // EOT again on the NAK.
-            bool refuse = false;
-            if (b == EOT && !out_of_step) {
-                std::uint8_t next = 0;
-                const LineEvent q = quiet_after(next);
-                if (q == LineEvent::nothing)
-                    return end_with_eot();
-                if (q != LineEvent::byte)
-                    return failed(q);
-                refuse = true;
-            } else if (b == CAN && !out_of_step) {
-                if (++cans >= 2)
-                    return cancel_with(transfer_user_abort);
-                continue;
-            } else if (b == EOT) {
-                refuse = true;
-            }
-            // A packet begins at SOH; anything else between packets is
-            // noise or the rest of a packet already judged.
-            out_of_step = true;
-            if (refuse) {
-                count_error();
-                const LineEvent p = purge(timer + packet_limit_ms);
-                if (p != LineEvent::nothing && p != LineEvent::byte)
-                    return failed(p);
-                if (answer(NAK) != transfer_completed)
-                    return transfer_error;
-                if (--budget < 0)
-                    return cancel_with(transfer_retries_exceeded);
-                out_of_step = false;
-                cans = 0;
-                last_answer = now();
-            }
-            continue;
-        }
-        packet[filled++] = b;
+        const int r = next_packet_byte();
+        if (r != going_on)
+            return r;
     }
+}
+
+int Receiver::finish_file(int result)
+{
+    if (!file_.replacing())
+        return result;
+    // An incomplete receive leaves the old file alone; what arrived,
+    // held block and all, is kept beside it under a name that says so.
+    if (have_held_) {
+        file_.write(held_, block_size);
+        have_held_ = false;
+    }
+    const std::string kept = file_.keep_partial();
+    if (!kept.empty())
+        view_.show_note(partial_file_note(bare_name(kept)));
+    return result;
 }
 
 int Receiver::run(const std::string& file_name)
 {
+    // Appending adds to the file as the data arrive; every other receive
+    // replaces the file only once it is complete.
     const bool append = auto_receive_ && setup_.filemode == 0;
-    if (!file_.open_for_receiving(file_name, append)) {
+    const bool opened =
+        append ? file_.open_for_receiving(file_name, true) : file_.open_for_replacing(file_name);
+    if (!opened) {
         if (auto_receive_ && comm_hooks.autoreceive_start)
             comm_hooks.autoreceive_start();
         comm_stop_box("Error Opening File");
@@ -402,6 +491,8 @@ int Receiver::run(const std::string& file_name)
         if (comm_hooks.set_log_size)
             comm_hooks.set_log_size(log_size_text(byte_count_));
     }
+    if (result != transfer_completed)
+        result = finish_file(result);
     file_.close();
     return result;
 }

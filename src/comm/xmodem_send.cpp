@@ -75,10 +75,21 @@ public:
     int run(const std::string& file_name);
 
 private:
+    // What await_answer gives when the user pressed Cancel meanwhile.
+    static constexpr int cancelled = 0x100;
     // The answer to what was just sent: ACK, NAK or CAN; 0 when none came
-    // in time; a negative transfer result when the wait itself ended.
+    // in time; cancelled; a negative transfer result when the wait itself
+    // ended (carrier, device).
     int await_answer(std::uint32_t limit_ms);
+    // 1 with the start character in start_char, the last of those the
+    // receiver has sent so far (-1 when none came within the start limit);
+    // else the transfer's result.
+    int await_start(int& start_char);
     int cancel_with(int result);
+    // The user's Cancel: a packet on its way is let through to its answer
+    // first, so that the receiver reads the cancel sequence between
+    // packets, where it looks for it.
+    int user_abort(bool packet_in_flight);
     int failed(LineEvent e);
     void count_error()
     {
@@ -101,12 +112,37 @@ private:
 
 int Sender::failed(LineEvent e)
 {
+    if (e == LineEvent::cancel)
+        return user_abort(false);
     return transfer_result_of(e, port_, view_);
 }
 
 int Sender::cancel_with(int result)
 {
     return cancel_transfer(port_, view_, result);
+}
+
+int Sender::user_abort(bool packet_in_flight)
+{
+    if (packet_in_flight) {
+        Clock& clock = clock_source();
+        const std::uint32_t start = clock.tick_count();
+        for (;;) {
+            const std::uint32_t elapsed = clock.tick_count() - start;
+            if (elapsed >= cancel_answer_ms)
+                break;
+            std::uint8_t b = 0;
+            const LineEvent e = reader_.next(b, cancel_answer_ms - elapsed);
+            // A second press changes nothing: the transfer already ends.
+            if (e == LineEvent::cancel || e == LineEvent::nothing)
+                continue;
+            if (e == LineEvent::no_carrier)
+                return transfer_no_carrier;
+            if (e != LineEvent::byte || b == ACK || b == NAK || b == CAN)
+                break;
+        }
+    }
+    return cancel_with(transfer_user_abort);
 }
 
 int Sender::await_answer(std::uint32_t limit_ms)
@@ -121,8 +157,12 @@ int Sender::await_answer(std::uint32_t limit_ms)
         const LineEvent e = reader_.next(b, limit_ms - elapsed + 1);
         if (e == LineEvent::nothing)
             continue;
+        if (e == LineEvent::cancel)
+            return cancelled;
         if (e != LineEvent::byte)
-            return failed(e);
+            return transfer_result_of(e, port_, view_);
+        // Anything else is noise: a start character the receiver sent
+        // before it saw our packet, a byte the line made up.
         if (b == ACK || b == NAK || b == CAN) {
             // Whatever came with the answer is stale: a second ACK of a
             // block the line repeated must not answer the next packet. A
@@ -132,6 +172,45 @@ int Sender::await_answer(std::uint32_t limit_ms)
             return b;
         }
     }
+}
+
+int Sender::await_start(int& start_char)
+{
+    Clock& clock = clock_source();
+    const std::uint32_t start = clock.tick_count();
+    start_char = -1;
+    while (start_char < 0) {
+        const std::uint32_t elapsed = clock.tick_count() - start;
+        if (elapsed > start_limit_ms)
+            return 1;
+        std::uint8_t b = 0;
+        const LineEvent e = reader_.next(b, start_limit_ms - elapsed + 1);
+        if (e == LineEvent::nothing)
+            continue;
+        if (e != LineEvent::byte)
+            return failed(e);
+        if (b == CRC_START || b == 'c' || b == NAK)
+            start_char = b;
+    }
+    // A receiver started early has asked many times: its older requests
+    // are still queued and would be taken as answers to the first packets,
+    // and the last one tells the mode it asks for now (a receiver of ours
+    // turns from "C" to NAK after fifteen tries).
+    const std::uint32_t drain_start = clock.tick_count();
+    for (;;) {
+        std::uint8_t b = 0;
+        const LineEvent e = reader_.next(b, 0);
+        if (e == LineEvent::nothing)
+            break;
+        if (e != LineEvent::byte)
+            return failed(e);
+        if (b == CRC_START || b == 'c' || b == NAK)
+            start_char = b;
+        // A line that never stops delivering: go on with what was seen.
+        if (clock.tick_count() - drain_start > start_drain_limit_ms)
+            break;
+    }
+    return 1;
 }
 
 int Sender::wait_for_quiet()
@@ -156,25 +235,29 @@ int Sender::wait_for_quiet()
 
 int Sender::send_eot()
 {
-    // Only the receiver's ACK of the EOT shows that it has the last block
-    // and closed the file; EOT goes again on a NAK or after a silence.
-    std::int64_t budget = retries_;
-    for (;;) {
+    // Every block has its ACK: the receiver holds the whole file. Its ACK
+    // of the EOT only says that it closed the file, and a receiver that
+    // writes that ACK as it exits often loses it. EOT goes again on a NAK
+    // or a silence, a few times, and a missing ACK is told as a note.
+    for (int sent = 0;; ++sent) {
         if (reader_.discard_noting(CAN))
             return cancel_with(transfer_user_abort);
         const LineEvent e = send_byte(port_, view_, EOT, Pace::clear_line);
         if (e != LineEvent::byte)
             return failed(e);
         const int answer = await_answer(eot_answer_ms);
+        if (answer == cancelled)
+            return user_abort(false);
         if (answer < 0)
             return answer;
         if (answer == ACK)
             return transfer_completed;
         if (answer == CAN)
             return cancel_with(transfer_user_abort);
-        count_error();
-        if (--budget < 0)
-            return cancel_with(transfer_retries_exceeded);
+        if (sent == eot_resends) {
+            view_.show_note(note_end_unconfirmed);
+            return transfer_completed;
+        }
     }
 }
 
@@ -188,22 +271,10 @@ int Sender::run(const std::string& file_name)
     view_.show_value(label_status, "Waiting");
     view_.set_action_text("Cancel");
 
-    Clock& clock = clock_source();
-    const std::uint32_t start = clock.tick_count();
     int start_char = -1;
-    while (start_char < 0) {
-        const std::uint32_t elapsed = clock.tick_count() - start;
-        if (elapsed > start_limit_ms)
-            break;
-        std::uint8_t b = 0;
-        const LineEvent e = reader_.next(b, start_limit_ms - elapsed + 1);
-        if (e == LineEvent::nothing)
-            continue;
-        if (e != LineEvent::byte)
-            return failed(e);
-        if (b == CRC_START || b == 'c' || b == NAK)
-            start_char = b;
-    }
+    const int started = await_start(start_char);
+    if (started != 1)
+        return started;
     if (start_char < 0) {
         count_error();
         return transfer_timeout;
@@ -227,10 +298,25 @@ int Sender::run(const std::string& file_name)
         for (;;) {
             if (reader_.discard_noting(CAN))
                 return cancel_with(transfer_user_abort);
-            const LineEvent e = send_bytes(port_, view_, packet, length, Pace::packet);
+            std::size_t written = 0;
+            const LineEvent e = send_bytes(port_, view_, packet, length, Pace::packet, &written);
+            if (e == LineEvent::cancel && written > 0 && written < length) {
+                // A packet cut in the middle would make the cancel sequence
+                // part of it: the rest goes out first (a second Cancel
+                // stops that too).
+                const LineEvent rest =
+                    send_bytes(port_, view_, packet + written, length - written, Pace::clear_line);
+                if (rest == LineEvent::no_carrier)
+                    return transfer_no_carrier;
+                return user_abort(rest == LineEvent::byte);
+            }
+            if (e == LineEvent::cancel)
+                return user_abort(written > 0);
             if (e != LineEvent::byte)
                 return failed(e);
             const int answer = await_answer(answer_limit_ms);
+            if (answer == cancelled)
+                return user_abort(true);
             if (answer < 0)
                 return answer;
             view_.show_value(label_blocks_sent, std::to_string(block));

@@ -45,6 +45,7 @@ PortStatus MemorySerialDevice::query_status()
     st.errors = line_.controls_.errors[end_];
     line_.controls_.errors[end_] = 0;
     st.cts_hold = e.settings.rts_cts && !line_.controls_.cts[end_];
+    st.xoff_hold = line_.controls_.output_held[end_];
     st.in_queue = e.input.size() - e.input_pos;
     st.out_queue = e.held.size();
     return st;
@@ -69,9 +70,14 @@ std::size_t MemorySerialDevice::read(std::uint8_t* buffer, std::size_t capacity)
 
 std::size_t MemorySerialDevice::write(const std::uint8_t* data, std::size_t size)
 {
-    std::lock_guard lock(line_.mutex_);
+    std::unique_lock lock(line_.mutex_);
     if (!open_ || line_.controls_.hung_up[end_])
         return 0;
+    if (line_.controls_.output_held[end_]) {
+        line_.wait(lock, -1, line_.ends_[end_].write_limit);
+        if (line_.controls_.output_held[end_] || !open_ || line_.controls_.hung_up[end_])
+            return 0;
+    }
     line_.send(end_, data, size);
     return size;
 }
@@ -164,6 +170,12 @@ void MemoryLine::set_cts(int end, bool on)
     controls_.cts[end & 1] = on;
     if (on)
         release_held(end & 1);
+}
+
+void MemoryLine::hold_output(int end, bool on)
+{
+    std::lock_guard lock(mutex_);
+    controls_.output_held[end & 1] = on;
 }
 
 void MemoryLine::add_line_error(int end)

@@ -27,6 +27,10 @@ struct MemoryLineControls {
     bool cts[2] = {true, true};     // as each end sees it
     unsigned errors[2] = {0, 0};    // line errors waiting for each end's query
     bool hung_up[2] = {false, false};
+    // The line takes none of this end's bytes, as with an XOFF that never
+    // ends: its status shows the hold, and a write waits out the write
+    // limit and takes nothing.
+    bool output_held[2] = {false, false};
 };
 
 class MemorySerialDevice : public SerialDevice {
@@ -82,6 +86,7 @@ public:
     void deliver_at(int to, std::uint64_t at_ms, std::vector<std::uint8_t> bytes);
     void set_carrier(int end, bool on);
     void set_cts(int end, bool on);
+    void hold_output(int end, bool on);
     void add_line_error(int end);
     void hang_up(int end);
     // Makes the next opens or configurations fail.

@@ -37,6 +37,13 @@ bool get_attributes(int fd, termios2& t)
 
 } // namespace
 
+bool baud_close_enough(unsigned asked, unsigned reported)
+{
+    const double a = asked;
+    const double r = reported;
+    return asked != 0 && (r >= a ? r - a : a - r) <= a * baud_tolerance;
+}
+
 bool PosixSerialDevice::open(const std::string& path)
 {
     close();
@@ -55,6 +62,7 @@ bool PosixSerialDevice::open(const std::string& path)
         return false;
     }
     fd_ = fd;
+    original_ = new termios2(t);
     hung_up_ = false;
     std::uint64_t count = 0;
     errors_seen_ = error_count(count) ? count : 0;
@@ -115,7 +123,7 @@ bool PosixSerialDevice::configure(const LineSettings& s)
         return false;
     if ((r.c_iflag & (IXON | IXOFF)) != (t.c_iflag & (IXON | IXOFF)))
         return false;
-    if (r.c_ospeed != s.baud_rate)
+    if (!baud_close_enough(s.baud_rate, r.c_ospeed))
         return false;
 
     // DTR and RTS on; RTS then follows the input buffer when the kernel
@@ -216,7 +224,9 @@ std::size_t PosixSerialDevice::write(const std::uint8_t* data, std::size_t size)
         }
         pollfd p{fd_, POLLOUT, 0};
         const int r = ::poll(&p, 1, wait_ms);
-        if (r < 0 && errno != EINTR)
+        // A signal (Ctrl+C in kovra-tool) ends the wait, so the caller can
+        // see the cancel at once.
+        if (r < 0)
             break;
         if (r > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL))) {
             hung_up_ = true;
@@ -256,6 +266,25 @@ void PosixSerialDevice::close()
     if (fd_ < 0)
         return;
     // No flush of pending output: the last ACK or EOT must still go out.
+    // The old settings go back once that output has left, waited for as
+    // long as the line keeps taking it: a held line would keep it for ever.
+    if (original_) {
+        if (!hung_up_) {
+            int last = -1;
+            for (int idle = 0; idle < 100; ++idle) {
+                int queued = 0;
+                if (::ioctl(fd_, TIOCOUTQ, &queued) != 0 || queued <= 0)
+                    break;
+                if (last < 0 || queued < last)
+                    idle = 0;
+                last = queued;
+                ::usleep(10000);
+            }
+            ::ioctl(fd_, TCSETS2, original_);
+        }
+        delete original_;
+        original_ = nullptr;
+    }
     ::ioctl(fd_, TIOCNXCL);
     ::close(fd_);
     fd_ = -1;

@@ -9,7 +9,14 @@
 
 #include <cstdint>
 
+struct termios2;
+
 namespace kovra {
+
+// A read-back rate this close to the one asked for is taken: some USB
+// adapters report the rate their divider achieves.
+constexpr double baud_tolerance = 0.02;
+bool baud_close_enough(unsigned asked, unsigned reported);
 
 class PosixSerialDevice : public SerialDevice {
 public:
@@ -38,6 +45,9 @@ private:
     bool error_count(std::uint64_t& count) const;
 
     int fd_ = -1;
+    // The settings the device had when it was opened, put back on close:
+    // a port left raw, with HUPCL cleared, surprises the next program.
+    termios2* original_ = nullptr;
     bool hung_up_ = false;
     bool rts_cts_ = false;
     unsigned write_limit_ms_ = 0;

@@ -57,6 +57,11 @@ public:
         ++polls;
         return cancel_when && cancel_when(*this);
     }
+    void show_note(const std::string& text) override
+    {
+        std::lock_guard lock(mutex_);
+        note = text;
+    }
     std::string last(const std::string& label) const
     {
         std::lock_guard lock(mutex_);
@@ -78,6 +83,7 @@ public:
     std::vector<std::string> actions;
     std::function<bool(RecordingView&)> cancel_when;
     long polls = 0;
+    std::string note; // the last note shown
 
 private:
     mutable std::mutex mutex_;
@@ -247,6 +253,13 @@ public:
     }
     void send(const std::vector<std::uint8_t>& bytes) { port_.write(bytes.data(), bytes.size()); }
     void send(std::uint8_t b) { port_.write(&b, 1); }
+    // Throws away what has arrived and not been read.
+    void drain()
+    {
+        std::uint8_t b = 0;
+        while (port_.read(&b, 1) == 1) {
+        }
+    }
     std::uint32_t now() { return clock_source().tick_count(); }
 
 private:

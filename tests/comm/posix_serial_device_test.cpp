@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <string>
+#include <termios.h>
 #include <unistd.h>
 
 namespace kovra {
@@ -45,6 +46,57 @@ LineSettings line_8n1(unsigned baud = 9600)
     LineSettings s;
     s.baud_rate = baud;
     return s;
+}
+
+TEST(PosixSerialDevice, CloseGivesThePortItsOwnSettingsBack)
+{
+    Pty pty;
+    ASSERT_FALSE(pty.path().empty());
+    // Another program's settings: a line terminal at 2400 baud that hangs
+    // up on close.
+    const int other = ::open(pty.path().c_str(), O_RDWR | O_NOCTTY);
+    ASSERT_GE(other, 0);
+    termios before{};
+    ASSERT_EQ(::tcgetattr(other, &before), 0);
+    before.c_lflag |= ICANON | ECHO | ISIG;
+    before.c_iflag |= ICRNL | IXON;
+    before.c_cflag |= HUPCL;
+    ::cfsetispeed(&before, B2400);
+    ::cfsetospeed(&before, B2400);
+    ASSERT_EQ(::tcsetattr(other, TCSANOW, &before), 0);
+    ASSERT_EQ(::tcgetattr(other, &before), 0);
+    {
+        PosixSerialDevice d;
+        ASSERT_TRUE(d.open(pty.path()));
+        ASSERT_TRUE(d.configure(line_8n1(115200)));
+        termios during{};
+        ASSERT_EQ(::tcgetattr(other, &during), 0);
+        EXPECT_EQ(during.c_lflag & ICANON, 0u) << "raw while open";
+        EXPECT_EQ(during.c_cflag & HUPCL, 0u);
+    }
+    termios after{};
+    ASSERT_EQ(::tcgetattr(other, &after), 0);
+    EXPECT_EQ(after.c_lflag, before.c_lflag);
+    EXPECT_EQ(after.c_iflag, before.c_iflag);
+    EXPECT_EQ(after.c_oflag, before.c_oflag);
+    EXPECT_EQ(after.c_cflag, before.c_cflag);
+    EXPECT_EQ(::cfgetospeed(&after), static_cast<speed_t>(B2400));
+    ::close(other);
+}
+
+TEST(PosixSerialDevice, AReadBackRateWithinTwoPercentIsTaken)
+{
+    struct Case {
+        unsigned asked, reported;
+        bool taken;
+    };
+    const Case cases[] = {
+        {9600, 9600, true},     {9600, 9615, true},      {115200, 117000, true},
+        {115200, 113000, true}, {115200, 119000, false}, {38400, 37500, false},
+        {57600, 0, false},      {0, 0, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(baud_close_enough(c.asked, c.reported), c.taken) << c.asked << " " << c.reported;
 }
 
 TEST(PosixSerialDevice, OpensOnceOnlyEvenForRoot)

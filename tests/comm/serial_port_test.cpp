@@ -158,12 +158,32 @@ TEST_F(SerialPort, CarrierCountsOnlyWithAModem)
     EXPECT_EQ(carrier_detect(*d), 1);
     comm_setup.interface_mode = 1;
     EXPECT_EQ(carrier_detect(*d), 0);
-    EXPECT_FALSE(wait_for_clear_line(*d));
+    EXPECT_EQ(wait_for_clear_line(*d), LineState::no_carrier);
     line->set_carrier(0, true);
     EXPECT_EQ(carrier_detect(*d), 1);
     line->add_line_error(0);
-    EXPECT_TRUE(wait_for_clear_line(*d));
+    EXPECT_EQ(wait_for_clear_line(*d), LineState::clear);
     EXPECT_EQ(d->query_status().errors, 0u) << "the wait cleared the error";
+}
+
+TEST_F(SerialPort, LineErrorsThatNeverStopEndTheWaitAtItsBound)
+{
+    // A line held in break reports a new error at every query.
+    struct Noisy : MemorySerialDevice {
+        using MemorySerialDevice::MemorySerialDevice;
+        PortStatus query_status() override
+        {
+            PortStatus st = MemorySerialDevice::query_status();
+            st.errors = 1;
+            return st;
+        }
+    };
+    Noisy d(*line, 0);
+    ASSERT_TRUE(d.open("m"));
+    const std::uint64_t before = line->now();
+    EXPECT_EQ(wait_for_clear_line(d), LineState::noisy);
+    EXPECT_GE(line->now() - before, line_noise_limit_ms);
+    EXPECT_LE(line->now() - before, line_noise_limit_ms + 10);
 }
 
 TEST_F(SerialPort, DelayTakesItsTimeFromTheClock)

@@ -1,6 +1,7 @@
 // The receiver and the sender each against a peer written by hand, for the
 // moments a peer of our own never produces.
 
+#include "comm/line_io.h"
 #include "comm/transfer_results.h"
 #include "comm/xmodem.h"
 #include "comm_test_support.h"
@@ -182,7 +183,8 @@ TEST_F(XmodemEdges, ReceiverGivesUpAfterTwentySecondsOfSilence)
     EXPECT_EQ(seen[seen.size() - 2], CAN);
     EXPECT_LT(finished_at, 24000u);
     EXPECT_GT(finished_at, 20000u);
-    EXPECT_TRUE(dir.read_bytes("in.bin").empty()) << "the held block is not written";
+    EXPECT_FALSE(dir.exists("in.bin")) << "an incomplete receive puts nothing in place";
+    EXPECT_EQ(dir.read_bytes("in.bin.partial"), pattern_bytes(128)) << "what arrived is kept";
 }
 
 TEST_F(XmodemEdges, ReceiverHandshakeTriesCrcThenSumThenGivesUp)
@@ -195,11 +197,11 @@ TEST_F(XmodemEdges, ReceiverHandshakeTriesCrcThenSumThenGivesUp)
     const auto out = line->written_by(0);
     std::vector<std::uint8_t> want(15, 'C');
     want.insert(want.end(), 16, NAK);
-    want.push_back(CAN);
-    want.push_back(CAN);
+    want.insert(want.end(), cancel_sequence_length, CAN);
     EXPECT_EQ(out, want);
+    // The cancel sequence waits for a quiet line and then a short pause.
     EXPECT_GE(finished_at, 62000u);
-    EXPECT_LE(finished_at, 62100u);
+    EXPECT_LE(finished_at, 62100u + purge_quiet_ms(comm_setup.baudrate) + cancel_pause_ms);
 }
 
 TEST_F(XmodemEdges, ReceiverInAutoReceiveWaitsWithoutEndUntilCancel)
@@ -385,15 +387,17 @@ TEST_F(XmodemEdges, SenderSendsEotAgainUntilItIsAnswered)
         p.send(NAK); // at once again
         ASSERT_TRUE(p.expect(EOT, 100));
         ++eots;
-        // silence: again after about 2 s
+        // silence: again after about 1 s
         const std::uint32_t t = p.now();
         ASSERT_TRUE(p.expect(EOT, 3000));
-        EXPECT_GE(p.now() - t, 2000u);
+        EXPECT_GE(p.now() - t, eot_answer_ms);
+        EXPECT_LE(p.now() - t, eot_answer_ms + 20);
         ++eots;
         p.send(ACK);
     });
     EXPECT_EQ(r, transfer_completed);
     EXPECT_EQ(eots, 3);
+    EXPECT_EQ(view.note, "") << "the end was confirmed";
 }
 
 TEST_F(XmodemEdges, SenderRefusesAMissingFile)
@@ -419,10 +423,11 @@ TEST_F(XmodemEdges, SenderWaitsForCtsBeforeAPacket)
     ASSERT_TRUE(d->configure(s));
     line->set_cts(0, false);
     line->deliver_at(0, 10, {'C'});
-    view.cancel_when = [this](RecordingView&) { return line->now() > 30000; };
+    view.cancel_when = [this](RecordingView&) { return line->now() > 3000; };
     result = xmodem_send_file(view, *d, dir.file("out.bin"));
     EXPECT_EQ(result, transfer_user_abort);
     EXPECT_TRUE(line->delivered_to(1).empty());
+    EXPECT_LT(line->now(), 3000u + cancel_answer_ms + cancel_quiet_limit_ms + cancel_pause_ms);
 }
 
 TEST_F(XmodemEdges, LongBlocksForTheFirmwareUpgrade)

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 namespace kovra {
 namespace {
 
@@ -29,6 +31,8 @@ protected:
     void transfer(const std::vector<std::uint8_t>& bytes, Outcome& o)
     {
         dir.write("out.bin", bytes);
+        std::remove(dir.file("in.bin").c_str());
+        std::remove(dir.file("in.bin.partial").c_str());
         run_both(
             [&](SerialDevice& port) {
                 o.sent = xmodem_send_file(o.sender_view, port, dir.file("out.bin"));
@@ -207,10 +211,9 @@ TEST_F(XmodemTransfer, RecoversFromWhatALineDoesToBytes)
         {"the start character lost", 1, [] { return drop_byte_at(0); }, 0, 0, true},
         {"the EOT lost", 0, [] { return drop_byte_at(7 * 133); }, 0, 0, true},
         {"the EOT changed", 0, [] { return change_byte_at(7 * 133, 0x7F); }, 0, 0, true},
-        // The receiver has everything and said so; only the sender, whose
-        // last question got no answer, cannot know it.
-        {"the ACK of the EOT lost", 1, [] { return drop_byte_at(8); }, transfer_retries_exceeded, 0,
-         true},
+        // Every block was acknowledged: the receiver has everything, and
+        // only its word that it closed the file is missing.
+        {"the ACK of the EOT lost", 1, [] { return drop_byte_at(8); }, 0, 0, true},
         {"the receiver sends CAN", 1, [] { return change_byte_at(4, xmodem::CAN); },
          transfer_user_abort, transfer_user_abort, false},
     };
@@ -256,9 +259,12 @@ TEST_F(XmodemTransfer, CarrierLostStopsBothAtOnceWithoutCan)
     EXPECT_EQ(from_sender.size(), 3 * 133u) << "nothing after the packet that was cut";
     for (std::uint8_t b : line->written_by(1))
         EXPECT_NE(b, xmodem::CAN);
-    // Two blocks were accepted; the second is held until the next one, so
-    // only the first is in the file.
-    EXPECT_EQ(o.arrived.size(), 128u);
+    // Nothing replaced the target; the two blocks accepted are kept beside
+    // it under a name that says what they are.
+    EXPECT_FALSE(dir.exists("in.bin"));
+    const auto sent = pattern_bytes(128 * 10);
+    EXPECT_EQ(dir.read_bytes("in.bin.partial"),
+              std::vector<std::uint8_t>(sent.begin(), sent.begin() + 256));
 }
 
 TEST_F(XmodemTransfer, CarrierIgnoredOnADirectCable)

@@ -26,6 +26,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -386,6 +387,77 @@ TEST_F(SendReceiveGui, CancelStopsASendAndTheSameFileCanBeSentAgain)
               });
     EXPECT_EQ(w.value("Status:"), "Completed");
     EXPECT_EQ(dir.read_bytes("got.lbk"), data);
+}
+
+TEST_F(SendReceiveGui, TheNoteBesideTheStatusTellsWhatTheStatusDoesNot)
+{
+    using namespace xmodem;
+    const auto beside_status = [](SendReceiveWindow& w) {
+        w.layout()->activate();
+        const QRect note = w.note_label()->geometry();
+        for (int i = 0; i < 6; ++i) {
+            if (w.row_label(i)->text() == "Status:")
+                return w.note_label()->isVisibleTo(&w) &&
+                       std::abs(note.center().y() - w.row_value(i)->geometry().center().y()) < 6 &&
+                       note.left() >= w.row_value(i)->geometry().right();
+        }
+        return false;
+    };
+    // A receiver that never answers the EOT: the file arrived all the same.
+    dir.write("SHORT.PGK", file_bytes(200, 5));
+    {
+        SendReceiveWindow w(sendreceive_send);
+        w.show();
+        dialogs.answer(dir.file("SHORT.PGK"));
+        w.browse();
+        with_peer([&] { w.action_button()->click(); },
+                  [&](SerialDevice& port) {
+                      test::Peer p(port);
+                      p.send('C');
+                      for (int block = 0; block < 2; ++block) {
+                          ASSERT_TRUE(p.expect(SOH, 6000));
+                          for (int i = 1; i < 133; ++i)
+                              p.next(1000);
+                          p.send(ACK);
+                      }
+                      while (p.next(3000) >= 0) {
+                      }
+                  });
+        EXPECT_EQ(w.value("Status:"), "Completed");
+        EXPECT_EQ(w.note_label()->text(), "The receiver did not confirm the end.");
+        EXPECT_TRUE(beside_status(w));
+        // The next transfer starts without it.
+        fresh_line();
+        with_peer([&] { w.action_button()->click(); },
+                  [&](SerialDevice& port) {
+                      HeadlessTransferView view;
+                      xmodem_receive_file(view, port, dir.file("again.pgk"));
+                  });
+        EXPECT_EQ(w.value("Status:"), "Completed");
+        EXPECT_FALSE(w.note_label()->isVisibleTo(&w));
+    }
+    // A receive that the sender cancels after one block.
+    fresh_line();
+    {
+        SendReceiveWindow w(sendreceive_receive);
+        w.show();
+        dialogs.answer(dir.file("BACK.PGK"), 3);
+        w.browse();
+        with_peer([&] { w.action_button()->click(); },
+                  [&](SerialDevice& port) {
+                      test::Peer p(port);
+                      ASSERT_TRUE(p.expect('C', 3000));
+                      p.send(test::crc_packet(1, file_bytes(128, 6)));
+                      ASSERT_EQ(p.next(3000), ACK);
+                      p.send({CAN, CAN});
+                      p.next(3000);
+                  });
+        EXPECT_EQ(w.value("Status:"), "User Abort");
+        EXPECT_EQ(w.note_label()->text(), "Incomplete file kept as BACK.PGK.partial");
+        EXPECT_TRUE(beside_status(w));
+        EXPECT_FALSE(dir.exists("BACK.PGK"));
+        EXPECT_EQ(dir.read_bytes("BACK.PGK.partial"), file_bytes(128, 6));
+    }
 }
 
 TEST_F(SendReceiveGui, CancelEndsAPlainReceiveThatNothingArrivesFor)

@@ -86,6 +86,12 @@ public:
         }
         return -1;
     }
+    // Sends a signal to the child (SIGINT: as Ctrl+C on its terminal).
+    void signal(int sig)
+    {
+        if (pid_ > 0)
+            ::kill(pid_, sig);
+    }
     void stop()
     {
         if (pid_ > 0) {

@@ -77,23 +77,21 @@ TEST_P(OurSenderToRx, FileArrives)
     ::mkdir(dir.file("rx").c_str(), 0755);
     // rx empties its input and output queues at moments of its own: a
     // packet that follows its ACK at once is sometimes lost (costing a
-    // resend), and its ACK of our EOT often is. A few retries cover the
-    // first without waiting long for the second.
+    // resend), and its ACK of our EOT often is.
     comm_setup.xmodem_retries = 3;
     Child rx;
     std::vector<std::string> argv = {"rx", "-q", "-b"};
     if (crc)
         argv.push_back("-c");
     argv.push_back("got.bin");
-    ASSERT_TRUE(rx.start(argv, dir.file("rx"), cable->a()));
+    ASSERT_TRUE(rx.start(argv, dir.file("rx"), cable->a(), dir.file("rx.err")));
     const int result = xmodem_send_file(view, port, dir.file("out.bin"));
     const int rx_status = rx.wait(20000);
     port.close();
-    // Without rx's last ACK our sender cannot report "Completed"; rx's own
-    // exit status and the file tell whether it got everything.
-    EXPECT_TRUE(result == transfer_completed || result == transfer_error ||
-                result == transfer_retries_exceeded)
-        << transfer_status_text(result);
+    SCOPED_TRACE("rx said: " + dir.read("rx.err"));
+    // rx's ACK of our EOT is often lost as it exits; every block had its
+    // ACK, so the send has completed all the same (with a note).
+    EXPECT_EQ(result, transfer_completed) << transfer_status_text(result);
     EXPECT_EQ(rx_status, 0);
     auto got = dir.read_bytes("rx/got.bin");
     ASSERT_GE(got.size(), bytes.size());
@@ -178,8 +176,7 @@ TEST_F(Lrzsz, EmptyFileBothWays)
         Child rx;
         ASSERT_TRUE(rx.start({"rx", "-q", "-b", "-c", "got.bin"}, dir.file("rx"), cable->a()));
         const int result = xmodem_send_file(view, port, dir.file("empty.bin"));
-        EXPECT_TRUE(result == transfer_completed || result == transfer_retries_exceeded)
-            << transfer_status_text(result);
+        EXPECT_EQ(result, transfer_completed) << transfer_status_text(result);
         rx.wait(20000);
         EXPECT_TRUE(dir.read_bytes("rx/got.bin").empty());
     }

@@ -108,7 +108,7 @@ TEST_P(RxThroughFaults, RxGetsTheFile)
     Child rx;
     ASSERT_TRUE(rx.start({"rx", "-q", "-b", "-c", "got.bin"}, dir.file("rx"), relay->path(1)));
     const int result = xmodem_send_file(view, port, dir.file("out.bin"));
-    EXPECT_NE(result, transfer_user_abort) << transfer_status_text(result);
+    EXPECT_EQ(result, transfer_completed) << transfer_status_text(result);
     EXPECT_EQ(rx.wait(30000), 0);
     EXPECT_EQ(dir.read_bytes("rx/got.bin"), bytes);
 }

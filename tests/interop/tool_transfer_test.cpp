@@ -64,12 +64,13 @@ TEST_F(ToolTransfer, SendToRxDeliversTheFile)
     const auto r = tool("send " + shell_quote(dir.file("out.bin")) + " --device " +
                         shell_quote(cable->a()) + " --retries 1");
     // rx empties its output queue as it ends, so its ACK of our EOT may be
-    // lost: then the tool says so honestly, and rx's own status and the file
-    // tell that everything arrived.
-    if (r.status != 0)
-        EXPECT_EQ(r.out, "Retries Exceeded\n") << r.err;
-    else
-        EXPECT_EQ(r.out, "Completed\n");
+    // lost: every block had its ACK, so the send completed, and the tool
+    // notes the missing confirmation on standard error.
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_EQ(r.out, "Completed\n");
+    if (r.err.find("did not confirm") != std::string::npos) {
+        EXPECT_NE(r.err.find("The receiver did not confirm the end.\n"), std::string::npos);
+    }
     EXPECT_EQ(rx.wait(10000), 0);
     const auto got = dir.read_bytes("rx/got.bin");
     ASSERT_GE(got.size(), data.size());
