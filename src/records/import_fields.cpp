@@ -50,10 +50,24 @@ public:
         part.sizes.push_back(static_cast<std::uint16_t>(text.size() + 1));
         ++part.count;
     }
-    void prepare(PartRecords&) const override {}
+    void prepare(PartRecords& part) const override
+    {
+        const std::size_t n = blocks_for_appending(part.texts.size());
+        part.blocks.reserve(n);
+        for (std::size_t i = 0; i < n; ++i) {
+            std::unique_ptr<std::uint8_t[]> block = make_spare_block();
+            if (!block)
+                break; // the chunks allocate their own
+            part.blocks.push_back(std::move(block));
+        }
+    }
     std::size_t take(PartRecords& part) override
     {
-        return append_plain_records(part.texts.data(), part.sizes.data(), part.sizes.size());
+        add_spare_blocks(part.blocks);
+        const std::size_t n =
+            append_plain_records(part.texts.data(), part.sizes.data(), part.sizes.size());
+        free_spare_blocks();
+        return n;
     }
 };
 

@@ -18,6 +18,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -72,6 +73,9 @@ struct PartRecords {
     std::size_t count = 0; // records put
     std::string texts;
     std::vector<std::uint16_t> sizes;
+    // Zero-filled blocks for the chunks the texts will fill, made on the
+    // reading thread so that joining them costs no page faults.
+    std::vector<std::unique_ptr<std::uint8_t[]>> blocks;
     std::vector<std::uint8_t> saved; // its first saved_size bytes; kept for the next part
     std::size_t saved_size = 0;
     std::uint16_t saved_crc = 0;
@@ -81,6 +85,7 @@ struct PartRecords {
         count = 0;
         texts.clear();
         sizes.clear();
+        blocks.clear();
         saved_size = 0;
         saved_crc = 0;
         saved_cut = 0;

@@ -91,6 +91,11 @@ MEMCHUNK* new_chunk(bool zero_filled = true)
         delete chunk;
         return nullptr;
     }
+    if (!S.spare_blocks.empty()) {
+        chunk->mem_chunk_handle = S.spare_blocks.back().release();
+        S.spare_blocks.pop_back();
+        return chunk;
+    }
     chunk->mem_chunk_handle = zero_filled ? new (std::nothrow) std::uint8_t[memchunk_size]()
                                           : new (std::nothrow) std::uint8_t[memchunk_size];
     if (!chunk->mem_chunk_handle) {
@@ -206,6 +211,37 @@ void reset_record_store_state()
 {
     free_chain();
     S = RECORD_STORE_STATE{};
+}
+
+std::size_t blocks_for_appending(std::size_t bytes)
+{
+    return bytes / (memchunk_mark_limit - record_text_capacity - 1) + 1;
+}
+
+std::unique_ptr<std::uint8_t[]> make_spare_block()
+{
+    std::unique_ptr<std::uint8_t[]> block(new (std::nothrow) std::uint8_t[memchunk_size]);
+    if (block)
+        std::memset(block.get(), 0, memchunk_size);
+    return block;
+}
+
+void add_spare_blocks(std::vector<std::unique_ptr<std::uint8_t[]>>& blocks)
+{
+    try {
+        S.spare_blocks.reserve(S.spare_blocks.size() + blocks.size());
+    } catch (const std::bad_alloc&) {
+        return; // the blocks stay with the caller; chunks allocate their own
+    }
+    for (auto& block : blocks)
+        if (block)
+            S.spare_blocks.push_back(std::move(block));
+    blocks.clear();
+}
+
+void free_spare_blocks()
+{
+    S.spare_blocks.clear();
 }
 
 void mc(std::uint8_t* dest, const std::uint8_t* src, std::size_t count)

@@ -36,6 +36,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -75,6 +76,9 @@ struct RECORD_STORE_STATE {
     // For tests of the out-of-memory paths: how many more chunk or
     // descriptor allocations may succeed; negative means no limit.
     long allocations_left = -1;
+    // Zero-filled blocks made ahead on other threads, which new chunks take
+    // before allocating their own (see add_spare_blocks).
+    std::vector<std::unique_ptr<std::uint8_t[]>> spare_blocks;
 };
 
 extern RECORD_STORE_STATE record_store;
@@ -105,6 +109,18 @@ bool add_record_entry(std::string_view text);
 // importer's filtered fields do not. The number appended: fewer than count
 // only when memory ran out, the list then holding the ones before.
 std::size_t append_plain_records(const char* stored, const std::uint16_t* sizes, std::size_t count);
+// The blocks that about bytes of records need when appended to the list
+// (a new chunk is begun only when the next record does not fit, so each is
+// filled but for less than one record).
+std::size_t blocks_for_appending(std::size_t bytes);
+// A zero-filled block of memchunk_size bytes, made on any thread (touched
+// throughout, so that using it costs no page faults), or null.
+std::unique_ptr<std::uint8_t[]> make_spare_block();
+// Hands blocks to the store for the chunks that the next appends open; a
+// chunk that takes one still counts as an allocation. free_spare_blocks
+// frees those left.
+void add_spare_blocks(std::vector<std::unique_ptr<std::uint8_t[]>>& blocks);
+void free_spare_blocks();
 // Inserts text before the record at p (at the end position: appends). The
 // new record's position, or null.
 RECORD_POS insert_record_entry(RECORD_POS p, std::string_view text);
