@@ -3,6 +3,7 @@
 // gives one of the reader's answers, and a file that loaded saves and loads
 // again to the same records and name.
 
+#include "common/checksum.h"
 #include "common/hand_over.h"
 #include "fuzz_files.h"
 #include "platform/temp_file.h"
@@ -10,6 +11,9 @@
 #include "records/lookup_sys_file.h"
 #include "records_fuzz_checks.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +22,28 @@ namespace {
 int copy_as_member(const std::string& library, std::string& member)
 {
     return kovra::fuzz::copy_to_temp(library, member);
+}
+
+// A lookup system file holding texts (none longer than 250 bytes) under
+// name: the header, then each record's lead, checksum, length and text.
+std::vector<std::uint8_t> lookup_image_of(const std::vector<std::string>& texts,
+                                          const std::string& name)
+{
+    using namespace kovra;
+    std::vector<std::uint8_t> image(lookup_header_size, 0);
+    const std::vector<std::uint8_t> records = fuzz::saved_bytes_of(texts);
+    image.insert(image.end(), records.begin(), records.end());
+    const std::size_t size = image.size();
+    for (int i = 0; i < 4; ++i) {
+        image[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(size >> (24 - 8 * i));
+        image[static_cast<std::size_t>(16 + i)] =
+            static_cast<std::uint8_t>(texts.size() >> (24 - 8 * i));
+    }
+    image[4] = lookup_kind_letter;
+    std::copy(name.begin(), name.end(), image.begin() + 5);
+    if (!append_checksum(image, checksum_header_slot))
+        __builtin_trap();
+    return image;
 }
 
 } // namespace
@@ -31,18 +57,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     fuzz::start_records();
     int result = 0;
+    std::optional<TempFile> through_file;
     if (size % 8 == 1) {
         // One input in eight goes through a file and the editor's
-        // recognition, where a library's member is copied and read back.
-        const auto tmp = fuzz::input_file(data, size);
-        if (!tmp)
+        // recognition, where a library's member is copied and read back,
+        // and what it loaded is saved through the writer.
+        through_file = fuzz::input_file(data, size);
+        if (!through_file)
             return 0;
         hand_overs.choose_library_member = [](void*, const std::string& library, char,
                                               std::string& member) {
             return copy_as_member(library, member);
         };
         result =
-            read_edit_file(tmp->path(), lookup_file_type,
+            read_edit_file(through_file->path(), lookup_file_type,
                            [](std::vector<FIELD_DESCRIPTOR>&, IMPORT_SWITCHES&) { return false; });
         hand_overs = HAND_OVERS{};
     } else {
@@ -58,9 +86,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             for (RECORD_POS p = goto_first_record(); !is_end_position(p); p = goto_next_record(p))
                 before.push_back(record_text(p));
             const std::string name = record_file.sys_file_name;
-            std::vector<std::uint8_t> image;
-            if (!build_lookup_sys_image(image))
-                __builtin_trap();
+            // The file these records make, laid out here byte by byte.
+            const std::vector<std::uint8_t> image = lookup_image_of(before, name);
+            if (through_file) {
+                // The writer must give exactly those bytes.
+                const std::string saved = through_file->path() + ".LKK";
+                const int written = save_lookup_sys_file(saved, nullptr);
+                const auto bytes = read_whole_file(saved);
+                std::remove(saved.c_str());
+                if (written != 1 || !bytes || *bytes != image)
+                    __builtin_trap();
+            }
             free_memchunks();
             if (read_lookup_sys_file(image) != result || record_file.sys_file_name != name)
                 __builtin_trap();

@@ -3,7 +3,6 @@
 #include "common/byte_order.h"
 #include "common/crc16.h"
 #include "platform/prompts.h"
-#include "platform/temp_file.h"
 
 #include <algorithm>
 
@@ -61,14 +60,6 @@ bool append_checksum(std::vector<std::uint8_t>& image, int checksum_type)
     }
     append_be16(image, crc);
     return true;
-}
-
-bool write_checksum(const std::string& file_name, int checksum_type)
-{
-    auto image = read_whole_file(file_name);
-    if (!image || !append_checksum(*image, checksum_type))
-        return false;
-    return write_file_atomically(file_name, *image);
 }
 
 bool isvalid_checksum(const std::vector<std::uint8_t>& file, int checksum_type)

@@ -4,7 +4,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <string>
 #include <vector>
 
 namespace kovra {
@@ -24,11 +23,6 @@ std::uint16_t compute_checksum(const std::uint8_t* data, std::size_t size, std::
 // appended for modes 0 and 1, written at offsets 20 and 21 for mode 2 (the
 // image must then be at least 22 bytes). False when that is impossible.
 bool append_checksum(std::vector<std::uint8_t>& image, int checksum_type);
-
-// Writes the checksum of the named file, covering everything up to its
-// current end, as append_checksum does. The file is rewritten through a
-// temporary file, so a failure leaves it as it was. False on failure.
-bool write_checksum(const std::string& file_name, int checksum_type);
 
 // Reads L from the first four bytes of the file image, computes the
 // checksum of the covered bytes up to L-1 and compares it with the stored

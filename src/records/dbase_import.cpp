@@ -47,6 +47,20 @@ int memory_error()
     return -1;
 }
 
+// A field descriptor that cannot be read whole: the file is cut inside
+// them, or cannot be read there.
+int descriptors_cut(const RecordInput& file)
+{
+    free_tables();
+    if (file.failed())
+        return report_read_error();
+    warn_user("Invalid dBase File: its field descriptors are cut short.", "Open File");
+    return -1;
+}
+
+// How adding the records ended.
+enum class End { done, no_memory, full, read_error };
+
 } // namespace
 
 bool is_dbase_file(RecordInput& file)
@@ -118,21 +132,22 @@ std::string_view field_text(const std::uint8_t* record, const Chosen& f,
     return clean_field(std::string_view(text, length), switches);
 }
 
-// Adds the records of every live record from the position on, one by one:
-// false when memory ran out.
-bool import_records(RecordInput& file, const std::vector<Chosen>& chosen,
-                    const IMPORT_SWITCHES& switches, ProgressPacer& pacer,
-                    std::vector<std::uint8_t>& spare, int& added)
+// Adds the records of every live record from the position on, one by one.
+End import_records(RecordInput& file, const std::vector<Chosen>& chosen,
+                   const IMPORT_SWITCHES& switches, ProgressPacer& pacer,
+                   std::vector<std::uint8_t>& spare, std::uint64_t& added)
 {
     while (const std::uint8_t* record = next_live_record(file, spare)) {
         for (const Chosen& f : chosen) {
-            if (!import_sink().add(field_text(record, f, switches)))
-                return false;
-            ++added;
+            const ImportAdd a = add_import_record(field_text(record, f, switches), added);
+            if (a == ImportAdd::no_memory)
+                return End::no_memory;
+            if (a == ImportAdd::full)
+                return End::full;
         }
         pacer.update(file.tell());
     }
-    return true;
+    return file.failed() ? End::read_error : End::done;
 }
 
 // A run of whole records and what reading it gave, before it joins the
@@ -145,6 +160,7 @@ struct DbasePart {
     // byte by byte), a text the store keeps escaped, or no memory.
     bool again = false;
     bool ended = false; // the end mark, or the file's end inside a record
+    bool read_error = false;
     std::uint64_t stop = 0;
     PartRecords records;
     std::vector<std::uint64_t> record_ends; // the position after each live record
@@ -161,7 +177,7 @@ bool needs_escape_in(std::string_view text)
 void read_part(const RecordInput& whole, DbasePart& part, const std::vector<Chosen>& chosen,
                const IMPORT_SWITCHES& switches)
 {
-    part.again = part.ended = false;
+    part.again = part.ended = part.read_error = false;
     part.records.clear();
     part.record_ends.clear();
     try {
@@ -216,6 +232,7 @@ void read_part(const RecordInput& whole, DbasePart& part, const std::vector<Chos
             part.record_ends.push_back(in.tell());
         }
         part.stop = in.tell();
+        part.read_error = in.failed();
         if (part.stop < part.end)
             part.ended = true; // read short: the file ends here
         import_sink().prepare(part.records);
@@ -224,11 +241,10 @@ void read_part(const RecordInput& whole, DbasePart& part, const std::vector<Chos
     }
 }
 
-// The records from the file's position on, part by part on several cores:
-// false when memory ran out.
-bool import_in_parts(RecordInput& file, const std::vector<Chosen>& chosen,
-                     const IMPORT_SWITCHES& switches, ProgressPacer& pacer,
-                     std::vector<std::uint8_t>& spare, int& added)
+// The records from the file's position on, part by part on several cores.
+End import_in_parts(RecordInput& file, const std::vector<Chosen>& chosen,
+                    const IMPORT_SWITCHES& switches, ProgressPacer& pacer,
+                    std::vector<std::uint8_t>& spare, std::uint64_t& added)
 {
     const std::uint64_t length = record_import.dbase_record_length;
     const std::uint64_t per_part =
@@ -247,12 +263,18 @@ bool import_in_parts(RecordInput& file, const std::vector<Chosen>& chosen,
     };
     const auto read = [&](DbasePart& part) { read_part(file, part, chosen, switches); };
     bool out_of_memory = false;
+    bool read_error = false;
     std::uint64_t at = file.tell();
     // From where a part is to be read again, one record at a time.
     std::uint64_t again_from = 0;
     bool again = false;
     const auto join = [&](DbasePart& part) {
-        if (part.again) {
+        if (part.read_error) {
+            read_error = true;
+            return false;
+        }
+        // A part past a limit is added record by record, up to the limit.
+        if (part.again || !part_fits(part.records, added)) {
             again = true;
             again_from = part.start;
             return false;
@@ -261,7 +283,7 @@ bool import_in_parts(RecordInput& file, const std::vector<Chosen>& chosen,
         const std::size_t live = chosen.empty() ? part.record_ends.size() : n / chosen.size();
         for (std::size_t r = 0; r < live; ++r)
             pacer.update(part.record_ends[r]);
-        added += static_cast<int>(n);
+        added += n;
         if (n < part.records.count) {
             out_of_memory = true;
             return false;
@@ -273,31 +295,19 @@ bool import_in_parts(RecordInput& file, const std::vector<Chosen>& chosen,
         parallel_parts(static_cast<std::size_t>((file.size() - file.tell()) / per_part), 1);
     if (!run_in_order<DbasePart>(parts, next, read, join))
         return import_records(file, chosen, switches, pacer, spare, added);
+    if (read_error)
+        return End::read_error;
     if (out_of_memory)
-        return false;
+        return End::no_memory;
     if (again) {
         file.seek(again_from);
         return import_records(file, chosen, switches, pacer, spare, added);
     }
     file.seek(at);
-    return true;
+    return End::done;
 }
 
 } // namespace
-
-int read_dbase_record(RecordInput& file, char* buffer)
-{
-    std::vector<std::uint8_t> spare;
-    const std::uint8_t* in = next_live_record(file, spare);
-    if (!in)
-        return 0;
-    for (const FIELD_DESCRIPTOR& f : record_import.fd_table) {
-        std::memcpy(buffer + f.offset, in, f.field_length);
-        buffer[f.offset + f.field_length] = 0;
-        in += f.field_length;
-    }
-    return 1;
-}
 
 int read_dbase_file(RecordInput& file, const TranslateChoice& choose)
 {
@@ -315,23 +325,29 @@ int read_dbase_file(RecordInput& file, const TranslateChoice& choose)
         // the gap would be read as fields that add empty records to every
         // row.
         const int first = file.get();
-        if (first < 0) {
-            free_tables();
-            return -1;
-        }
+        if (first < 0)
+            return descriptors_cut(file);
         if (first == dbase_terminator) {
             terminated = true;
             break;
         }
         file.unget();
         std::uint8_t d[dbase_descriptor_size];
-        if (file.read(d, sizeof d) < sizeof d) {
+        if (file.read(d, sizeof d) < sizeof d)
+            return descriptors_cut(file);
+        const std::string_view name(reinterpret_cast<const char*>(d),
+                                    strnlen(reinterpret_cast<const char*>(d), 11));
+        // A field that takes no bytes is damage: every byte would start a
+        // record of empty texts, and a small table would give millions.
+        if (d[16] == 0) {
             free_tables();
+            const std::string why =
+                "Invalid dBase File: its field " + std::string(name) + " has a width of 0.";
+            warn_user(why.c_str(), "Open File");
             return -1;
         }
         FIELD_DESCRIPTOR f;
-        f.field_name = import_field_name(std::string_view(
-            reinterpret_cast<const char*>(d), strnlen(reinterpret_cast<const char*>(d), 11)));
+        f.field_name = import_field_name(name);
         f.field_length = d[16];
         f.offset =
             S.fd_table.empty() ? 0 : S.fd_table.back().offset + S.fd_table.back().field_length + 1;
@@ -343,6 +359,10 @@ int read_dbase_file(RecordInput& file, const TranslateChoice& choose)
         S.dbase_fields_width += f.field_length;
     if (!terminated)
         (void)file.get();
+    if (file.failed()) {
+        free_tables();
+        return report_read_error();
+    }
     // The records start where the header says, past any such gap.
     if (S.dbase_header_length > file.tell() && S.dbase_header_length <= file.size())
         file.seek(S.dbase_header_length);
@@ -375,22 +395,31 @@ int read_dbase_file(RecordInput& file, const TranslateChoice& choose)
         return memory_error();
     }
 
-    int added = 0;
+    std::uint64_t added = 0;
     // In parts only where every record takes the record length, live ones
     // (the flag and the fields) as deleted ones (skipped whole).
     const bool in_parts = S.import_part_size > 0 && file.size() > S.import_part_size &&
                           S.dbase_record_length > 0 &&
                           S.dbase_fields_width + 1 == S.dbase_record_length;
-    const bool imported = in_parts ? import_in_parts(file, chosen, switches, pacer, spare, added)
-                                   : import_records(file, chosen, switches, pacer, spare, added);
-    if (!imported) {
+    const End end = in_parts ? import_in_parts(file, chosen, switches, pacer, spare, added)
+                             : import_records(file, chosen, switches, pacer, spare, added);
+    // A read that failed is no end of the data: what was read is not the
+    // table, whatever else happened.
+    if (end == End::read_error || file.failed()) {
+        free_tables();
+        return report_read_error();
+    }
+    if (end == End::no_memory) {
         free_tables();
         report_out_of_memory();
         return -1;
     }
+    if (end == End::full)
+        report_import_full();
     pacer.finish(file.tell());
     free_tables();
-    return added;
+    // Within the records' limit, so within an int.
+    return static_cast<int>(added);
 }
 
 } // namespace kovra

@@ -2,6 +2,7 @@
 // splitting of a text line into fields and the cleaning of a field.
 
 #include "records/record_import.h"
+#include "records/record_messages.h"
 #include "records/record_store.h"
 
 #include <algorithm>
@@ -28,6 +29,8 @@ void reset_record_import_state()
     record_import.line_buffer.fill(0);
     record_import.import_part_size = RECORD_IMPORT_STATE{}.import_part_size;
     record_import.sink = nullptr;
+    record_import.record_limit = import_record_limit;
+    record_import.lookup_size_limit = lookup_file_size_limit;
 }
 
 namespace {
@@ -74,6 +77,47 @@ ImportSink& store_sink()
 {
     static StoreSink sink;
     return sink;
+}
+
+namespace {
+
+std::uint64_t record_limit()
+{
+    return std::min(record_import.record_limit, import_record_limit);
+}
+
+} // namespace
+
+ImportAdd add_import_record(std::string_view text, std::uint64_t& added)
+{
+    if (added >= record_limit())
+        return ImportAdd::full;
+    ImportSink& sink = import_sink();
+    if (!sink.add(text))
+        return sink.full() ? ImportAdd::full : ImportAdd::no_memory;
+    ++added;
+    return ImportAdd::added;
+}
+
+bool part_fits(const PartRecords& part, std::uint64_t added)
+{
+    return part.count <= record_limit() && added <= record_limit() - part.count &&
+           import_sink().fits(part);
+}
+
+void report_import_full()
+{
+    const char* why = import_sink().full();
+    warn_user(why ? why
+                  : "Too many records: the import stopped at the most records that a lookup or "
+                    "data file holds.",
+              "Open File");
+}
+
+int report_read_error()
+{
+    warn_user("Cannot Read File!", "Open File");
+    return -1;
 }
 
 TranslateChoice preset_translate_choice(IMPORT_OPTIONS options)

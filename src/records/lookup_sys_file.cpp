@@ -79,31 +79,9 @@ std::uint32_t lookup_records_too_long()
 
 namespace {
 
-// A run of chunks whose records one thread turns into the image's bytes.
-struct ImagePart {
-    std::size_t first = 0, last = 0; // chunks [first, last) of the chain
-    std::size_t offset = 0;          // where its records start in the image
-    std::size_t size = 0;            // the bytes they take there
-    std::uint32_t count = 0;
-    std::uint32_t cut = 0;
-    std::uint16_t crc = 0; // of its bytes alone, folded from 0
-};
-
 std::string_view saved_text(std::string_view text)
 {
     return text.substr(0, std::min(text.size(), saved_record_max_length));
-}
-
-// Sizes the part's records as saved.
-void measure_part(const std::vector<const MEMCHUNK*>& chunks, ImagePart& part)
-{
-    std::string scratch;
-    for (std::size_t i = part.first; i < part.last; ++i)
-        for_each_record_text_in(chunks[i], scratch, [&](std::string_view text) {
-            part.size += 3 + saved_text(text).size();
-            part.cut += text.size() > saved_record_max_length;
-            ++part.count;
-        });
 }
 
 // Writes one record as saved (text already cut) at out: its end.
@@ -117,22 +95,6 @@ std::uint8_t* put_record(std::uint8_t* out, std::string_view text)
     return out + 3 + text.size();
 }
 
-// Writes the part's records at out and sums them, chunk by chunk while
-// their bytes are still in the cache.
-void build_part(const std::vector<const MEMCHUNK*>& chunks, ImagePart& part, std::uint8_t* out)
-{
-    std::string scratch;
-    std::uint16_t crc = 0;
-    for (std::size_t i = part.first; i < part.last; ++i) {
-        std::uint8_t* const from = out;
-        for_each_record_text_in(chunks[i], scratch, [&](std::string_view text) {
-            out = put_record(out, saved_text(text));
-        });
-        crc = crc_16_run(crc, from, static_cast<std::size_t>(out - from));
-    }
-    part.crc = crc;
-}
-
 // The most bytes the chunks' records take when saved: each stored record
 // (its zero included) gains at most the two bytes of lead and checksum.
 std::size_t saved_size_bound(const std::vector<const MEMCHUNK*>& chunks, std::size_t first,
@@ -142,42 +104,6 @@ std::size_t saved_size_bound(const std::vector<const MEMCHUNK*>& chunks, std::si
     for (std::size_t i = first; i < last; ++i)
         bound += chunks[i]->mark_offset + 2u * chunks[i]->record_count;
     return bound;
-}
-
-// The store's chunks cut into parts, each sized as saved.
-struct ImagePlan {
-    std::vector<const MEMCHUNK*> chunks;
-    std::vector<ImagePart> parts;
-    std::size_t size = lookup_header_size; // of the whole image
-    std::uint64_t count = 0;
-    std::uint32_t cut = 0;
-};
-
-// A million records take tens of megabytes: the chain is cut into runs of
-// chunks that are sized, then written and summed, on several cores at
-// once; the runs' checksums join into the file's. False when no memory.
-bool plan_image(ImagePlan& plan)
-{
-    try {
-        for (const MEMCHUNK* c = record_store.first_memchunk_handle; c; c = c->nhandle)
-            plan.chunks.push_back(c);
-        plan.parts.resize(parallel_parts(plan.chunks.size(), 32));
-    } catch (const std::bad_alloc&) {
-        return false;
-    }
-    const std::size_t n = plan.parts.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        plan.parts[i].first = plan.chunks.size() * i / n;
-        plan.parts[i].last = plan.chunks.size() * (i + 1) / n;
-    }
-    run_in_parallel(n, [&](std::size_t i) { measure_part(plan.chunks, plan.parts[i]); });
-    for (ImagePart& part : plan.parts) {
-        part.offset = plan.size;
-        plan.size += part.size;
-        plan.count += part.count;
-        plan.cut += part.cut;
-    }
-    return true;
 }
 
 // The 22-byte header of an image of size bytes holding count records, its
@@ -197,24 +123,10 @@ void write_header(std::uint64_t size, std::uint64_t count, const std::string& sy
     header[20] = header[21] = 0;
 }
 
-void write_header(const ImagePlan& plan, std::uint8_t* header)
-{
-    write_header(plan.size, plan.count, record_file.sys_file_name, header);
-}
-
 // The sum of the header's bytes 0-3 and 5-19.
 std::uint16_t header_checksum(const std::uint8_t* header)
 {
     return crc_16_run(crc_16_run(0, header, 4), header + 5, 15);
-}
-
-// The file's checksum: the header's bytes, then every part.
-std::uint16_t image_checksum(const ImagePlan& plan, const std::uint8_t* header)
-{
-    std::uint16_t crc = header_checksum(header);
-    for (const ImagePart& part : plan.parts)
-        crc = crc_16_combine(crc, part.crc, part.size);
-    return crc;
 }
 
 void put_checksum(std::uint8_t* header, std::uint16_t crc)
@@ -224,30 +136,6 @@ void put_checksum(std::uint8_t* header, std::uint16_t crc)
 }
 
 } // namespace
-
-bool build_lookup_sys_image(std::vector<std::uint8_t>& image, std::uint32_t* cut)
-{
-    ImagePlan plan;
-    if (!plan_image(plan))
-        return false;
-    try {
-        image.clear();
-        image.resize(plan.size);
-    } catch (const std::bad_alloc&) {
-        image.clear();
-        image.shrink_to_fit();
-        return false;
-    }
-    std::uint8_t* const base = image.data();
-    run_in_parallel(plan.parts.size(), [&](std::size_t i) {
-        build_part(plan.chunks, plan.parts[i], base + plan.parts[i].offset);
-    });
-    write_header(plan, base);
-    put_checksum(base, image_checksum(plan, base));
-    if (cut)
-        *cut = plan.cut;
-    return true;
-}
 
 int save_lookup_sys_file(const std::string& file_name,
                          const std::function<bool(std::uint32_t cut)>& agree_to_cut)
@@ -298,26 +186,32 @@ int save_lookup_sys_file(const std::string& file_name,
         }
     };
     bool no_memory = false;
+    bool too_large = false;
     const auto join = [&](Piece& piece) {
         no_memory = piece.no_memory;
-        return !no_memory && sink.take(piece.records) == piece.records.count;
+        if (no_memory)
+            return false;
+        too_large = !sink.fits(piece.records);
+        return !too_large && sink.take(piece.records) == piece.records.count;
     };
     if (!run_in_order<Piece>(parallel_parts(chunks.size(), chunks_per_piece), next, make, join) ||
         no_memory)
         return -1;
+    if (too_large) {
+        warn_user("The records take more than the 4 GB that a lookup file can hold: the file was "
+                  "not saved.",
+                  "Save File");
+        return 0;
+    }
     return sink.finish(record_file.sys_file_name, agree_to_cut);
-}
-
-int write_lookup_sys_file(const std::string& file_name)
-{
-    return save_lookup_sys_file(file_name, nullptr);
 }
 
 // Records added one by one are gathered up to this many bytes before they
 // are written.
 constexpr std::size_t pending_write_size = 1024 * 1024;
 
-LookupSysFileSink::LookupSysFileSink(const std::string& file_name) : out_(file_name)
+LookupSysFileSink::LookupSysFileSink(const std::string& file_name)
+    : out_(file_name), limit_(std::min(record_import.lookup_size_limit, lookup_file_size_limit))
 {
     // The header goes first as zeros, and is filled in by finish.
     const std::uint8_t header[lookup_header_size] = {};
@@ -326,6 +220,10 @@ LookupSysFileSink::LookupSysFileSink(const std::string& file_name) : out_(file_n
 
 bool LookupSysFileSink::add(std::string_view text)
 {
+    if (bytes_held() + 3 + saved_text(text).size() > limit_) {
+        full_ = true;
+        return false;
+    }
     try {
         put_saved_record(pending_, text);
     } catch (const std::bad_alloc&) {
@@ -358,6 +256,18 @@ void put_saved_record(PartRecords& part, std::string_view text)
     ++part.count;
 }
 
+const char* LookupSysFileSink::full() const
+{
+    return full_ ? "Too many records: the import stopped where the lookup file would pass the 4 "
+                   "GB that its header can record."
+                 : nullptr;
+}
+
+bool LookupSysFileSink::fits(const PartRecords& part) const
+{
+    return part.saved_size <= limit_ && bytes_held() <= limit_ - part.saved_size;
+}
+
 void LookupSysFileSink::put(PartRecords& part, std::string_view text) const
 {
     put_saved_record(part, text);
@@ -370,6 +280,11 @@ void LookupSysFileSink::prepare(PartRecords& part) const
 
 std::size_t LookupSysFileSink::take(PartRecords& part)
 {
+    // The importers and the save ask fits first.
+    if (!fits(part)) {
+        full_ = true;
+        return 0;
+    }
     write_pending();
     crc_ = crc_16_combine(crc_, part.saved_crc, part.saved_size);
     size_ += part.saved_size;
@@ -395,6 +310,9 @@ int LookupSysFileSink::finish(const std::string& sys_file_name,
                               const std::function<bool(std::uint32_t cut)>& agree_to_cut)
 {
     write_pending();
+    // Never a header whose size or count has wrapped.
+    if (lookup_header_size + size_ > lookup_file_size_limit || count_ > lookup_file_size_limit)
+        return -1;
     if (agree_to_cut && !agree_to_cut(cut_))
         return 0;
     std::uint8_t header[lookup_header_size];

@@ -38,23 +38,16 @@ int read_lookup_sys_file(const std::vector<std::uint8_t>& file);
 // The records that a save in this form cuts: longer than 250 bytes.
 std::uint32_t lookup_records_too_long();
 
-// The file image of the store with sys_file_name, records cut to 250 bytes
-// (their number into *cut). False when memory for the image runs out.
-bool build_lookup_sys_image(std::vector<std::uint8_t>& image, std::uint32_t* cut = nullptr);
-
-// Saves the image to file_name through a temporary file renamed over it,
-// writing its first parts while the later ones are still being made. When
-// records are cut and agree_to_cut (if given) answers false, the file stays
-// as it was and the result is 0 (the question comes once the records are
-// made, before anything replaces the file); else 1 when saved, -1 when
+// Saves the store's records with sys_file_name to file_name, through a
+// temporary file renamed over it, writing the first records while the later
+// ones are still being made. When records are cut and agree_to_cut (if
+// given) answers false, the file stays as it was and the result is 0 (the
+// question comes once the records are made, before anything replaces the
+// file); also 0, after a message, when the records would take the file
+// past what its header's size field holds; else 1 when saved, -1 when
 // memory ran out or the write fell short (the old file stays).
 int save_lookup_sys_file(const std::string& file_name,
                          const std::function<bool(std::uint32_t cut)>& agree_to_cut);
-
-// Writes the image to file_name through a temporary file renamed over it,
-// without asking about records it cuts (write_edit_file asks): 1 when
-// written, -1 when the write fell short (the old file stays).
-int write_lookup_sys_file(const std::string& file_name);
 
 // Appends the bytes of one record as this file saves it (lead, checksum,
 // length, the text cut to 250 bytes) to part.saved, moving on saved_size,
@@ -78,7 +71,12 @@ class LookupSysFileSink final : public ImportSink {
 public:
     explicit LookupSysFileSink(const std::string& file_name);
 
+    // Refuses a record that would take the file past what its header's
+    // size field holds (record_import.lookup_size_limit); full() then says
+    // so.
     bool add(std::string_view text) override;
+    const char* full() const override;
+    bool fits(const PartRecords& part) const override;
     void reserve(PartRecords& part, std::size_t in_bytes) const override;
     void put(PartRecords& part, std::string_view text) const override;
     void prepare(PartRecords& part) const override;
@@ -91,12 +89,16 @@ public:
     // Fills in the header with sys_file_name and replaces the file. When
     // records were cut to 250 bytes and agree_to_cut (if given) answers
     // false, the file stays as it was and the result is 0; else 1 when
-    // saved, -1 when a write fell short (the old file stays).
+    // saved, -1 when a write fell short or the header could not hold the
+    // file's size (the old file stays).
     int finish(const std::string& sys_file_name,
                const std::function<bool(std::uint32_t cut)>& agree_to_cut);
 
 private:
     void write_pending();
+    // The file's bytes so far, the header and the records not yet written
+    // included.
+    std::uint64_t bytes_held() const { return lookup_header_size + size_ + pending_.saved_size; }
 
     AtomicFileWriter out_;
     PartRecords pending_;    // records added one by one, not yet written
@@ -104,6 +106,8 @@ private:
     std::uint64_t size_ = 0; // the records' bytes written
     std::uint64_t count_ = 0;
     std::uint32_t cut_ = 0;
+    std::uint64_t limit_; // the largest file written
+    bool full_ = false;
 };
 
 } // namespace kovra

@@ -29,6 +29,10 @@ constexpr std::size_t import_field_name_length = 19;
 constexpr std::size_t ascii_buffer_size = 1024;
 // Longest text that the cleaning's truncation keeps.
 constexpr std::size_t strip_trunc_length = 20;
+// What the result of an import, a count of records in an int, holds.
+constexpr std::uint64_t import_record_limit = 2147483647;
+// What the 32-bit size field of a lookup system file's header holds.
+constexpr std::uint64_t lookup_file_size_limit = 4294967295;
 
 struct FIELD_DESCRIPTOR {
     std::string field_name;        // cut to 19 characters, padded with blanks to 19
@@ -96,9 +100,17 @@ struct PartRecords {
 class ImportSink {
 public:
     virtual ~ImportSink() = default;
-    // One record, on the calling thread. False when it cannot be kept (no
-    // memory): the import stops with the out-of-memory message.
+    // One record, on the calling thread. False when it cannot be kept: the
+    // import stops, with full()'s message when that names one (the records
+    // before stay and count), else with the out-of-memory message.
     virtual bool add(std::string_view text) = 0;
+    // Once add has refused a record because the sink can hold no more: why,
+    // in the words the import shows. Null otherwise.
+    virtual const char* full() const { return nullptr; }
+    // On the calling thread, before take: false when the part's records
+    // would take the sink past what it can hold. The part is then added
+    // record by record, up to the last one that fits.
+    virtual bool fits(const PartRecords&) const { return true; }
     // Room for what about in_bytes of input give, so that reading on many
     // threads at once does not keep growing (and so moving and freeing) the
     // part's buffers.
@@ -136,6 +148,13 @@ struct RECORD_IMPORT_STATE {
     std::uint64_t import_part_size = 1024 * 1024;
     // Where the records go; null: the store.
     ImportSink* sink = nullptr;
+    // The most records one import adds: what its result holds. An import
+    // that reaches it stops there with a message, keeping what it added.
+    // Tests lower it, and lookup_size_limit below.
+    std::uint64_t record_limit = import_record_limit;
+    // The largest lookup system file written (LookupSysFileSink): what the
+    // header's size field holds.
+    std::uint64_t lookup_size_limit = lookup_file_size_limit;
 };
 
 extern RECORD_IMPORT_STATE record_import;
@@ -148,6 +167,20 @@ inline ImportSink& import_sink()
     return record_import.sink ? *record_import.sink : store_sink();
 }
 
+// What became of a record an import adds.
+enum class ImportAdd { added, no_memory, full };
+// Adds one record through the import's sink and counts it in added, unless
+// the import has added as many as it may (record_limit) or the sink is full.
+ImportAdd add_import_record(std::string_view text, std::uint64_t& added);
+// Whether a part's records may join as a whole after added records: within
+// record_limit, and what the sink can hold.
+bool part_fits(const PartRecords& part, std::uint64_t added);
+// The message of an import stopped at a limit ("Open File"): the sink's, or
+// that of the records' limit.
+void report_import_full();
+// "Cannot Read File!" ("Open File"), for a read that failed part-way: -1.
+int report_read_error();
+
 // ------------------------------------------------------------ dBase
 
 // Reads 32 bytes from the start: true for a dBase header with an accepted
@@ -157,9 +190,6 @@ bool is_dbase_file(RecordInput& file);
 // The import, from just after the header: the number of records added, or
 // -1 (cancelled, descriptors cut short, or an error already reported).
 int read_dbase_file(RecordInput& file, const TranslateChoice& choose);
-// The next live record's fields into buffer, each at its offset and
-// zero-terminated: 1, or 0 at the end of the data.
-int read_dbase_record(RecordInput& file, char* buffer);
 
 // ------------------------------------------------------------ text
 

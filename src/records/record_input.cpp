@@ -10,6 +10,8 @@
 
 namespace kovra {
 
+PositionalRead record_input_pread = ::pread;
+
 RecordInput::~RecordInput()
 {
     close();
@@ -64,6 +66,7 @@ void RecordInput::close()
     size_ = 0;
     buffer_start_ = 0;
     pos_ = filled_ = 0;
+    failed_ = false;
 }
 
 void RecordInput::seek(std::uint64_t offset)
@@ -96,11 +99,14 @@ bool RecordInput::refill()
         return true;
     }
     for (;;) {
-        const ssize_t n = ::pread(fd_, buffer_, want, static_cast<off_t>(buffer_start_));
+        const ssize_t n = record_input_pread(fd_, buffer_, want, static_cast<off_t>(buffer_start_));
         if (n < 0 && errno == EINTR)
             continue;
-        if (n <= 0)
+        if (n <= 0) {
+            // An error, or the file cut short since it was opened: not its end.
+            failed_ = true;
             return false;
+        }
         filled_ = static_cast<std::size_t>(n);
         return true;
     }

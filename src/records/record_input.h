@@ -6,8 +6,14 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <sys/types.h>
 
 namespace kovra {
+
+// How RecordInput reads a file's bytes: pread(2), unless a test puts a read
+// that fails in its place.
+using PositionalRead = ssize_t (*)(int fd, void* buffer, std::size_t size, off_t offset);
+extern PositionalRead record_input_pread;
 
 class RecordInput {
 public:
@@ -34,6 +40,10 @@ public:
     std::uint64_t tell() const { return buffer_start_ + pos_; }
     // Positions at offset (clamped to the file's length).
     void seek(std::uint64_t offset);
+
+    // True once a read of the file has failed, or found it shorter than it
+    // was when opened: what was read then is not the whole file.
+    bool failed() const { return failed_; }
 
     // The next byte, or -1 at the end of the file (or on a read error).
     int get()
@@ -71,6 +81,7 @@ private:
     std::uint64_t buffer_start_ = 0; // file offset of buffer_[0]
     std::size_t pos_ = 0;
     std::size_t filled_ = 0;
+    bool failed_ = false;
     std::uint8_t buffer_[buffer_size];
 };
 

@@ -326,11 +326,6 @@ std::uint32_t record_entry_count()
     return S.record_total;
 }
 
-std::size_t record_stored_size(std::string_view text)
-{
-    return text.size() + 1 + escapes_in(text);
-}
-
 void decode_record(std::string_view stored, std::string& text)
 {
     text.clear();

@@ -157,8 +157,6 @@ RECORD_POS goto_record(std::uint32_t n);
 std::uint32_t record_entry_count();
 // The exact bytes of the record at p (empty for the end position).
 std::string record_text(RECORD_POS p);
-// The bytes a text takes in a chunk, its terminator included.
-std::size_t record_stored_size(std::string_view text);
 // The exact text of a record from its stored bytes (terminator excluded).
 void decode_record(std::string_view stored, std::string& text);
 

@@ -70,7 +70,7 @@ int read_fields(RecordInput& file, LineBuffers& b, bool* blank_before_end)
 }
 
 // How reading a run of lines ended.
-enum class LinesEnd { end_of_input, too_long, out_of_memory };
+enum class LinesEnd { end_of_input, too_long, out_of_memory, full };
 
 struct LinesResult {
     LinesEnd end = LinesEnd::end_of_input;
@@ -88,7 +88,8 @@ std::string_view chosen_field(const std::vector<std::string_view>& fields, std::
 
 // Adds the records of every line from the position on, line by line.
 LinesResult import_lines(RecordInput& file, const std::vector<std::size_t>& chosen,
-                         const IMPORT_SWITCHES& switches, ProgressPacer& pacer, int& added)
+                         const IMPORT_SWITCHES& switches, ProgressPacer& pacer,
+                         std::uint64_t& added)
 {
     RECORD_IMPORT_STATE& S = record_import;
     LineBuffers buffers{S.line_buffer.data(), S.ascii_record_buffer.data(), S.ascii_fields};
@@ -106,11 +107,11 @@ LinesResult import_lines(RecordInput& file, const std::vector<std::size_t>& chos
         }
         result.content = true;
         for (const std::size_t i : chosen) {
-            if (!import_sink().add(chosen_field(S.ascii_fields, i, switches))) {
-                result.end = LinesEnd::out_of_memory;
+            const ImportAdd a = add_import_record(chosen_field(S.ascii_fields, i, switches), added);
+            if (a != ImportAdd::added) {
+                result.end = a == ImportAdd::full ? LinesEnd::full : LinesEnd::out_of_memory;
                 return result;
             }
-            ++added;
         }
         pacer.update(file.tell());
     }
@@ -119,7 +120,8 @@ LinesResult import_lines(RecordInput& file, const std::vector<std::size_t>& chos
 // One part of the file and what reading it gave, before it joins the store.
 struct TextPart {
     std::uint64_t start = 0, end = 0;
-    bool failed = false; // no memory for its records: read it again in line
+    bool failed = false;     // no memory for its records: read it again in line
+    bool read_error = false; // a read of it failed
     LinesResult result;
     std::uint64_t stop = 0; // where its reading stopped
     PartRecords records;
@@ -129,7 +131,7 @@ struct TextPart {
 void read_part(const RecordInput& whole, TextPart& part, const std::vector<std::size_t>& chosen,
                const IMPORT_SWITCHES& switches)
 {
-    part.failed = false;
+    part.failed = part.read_error = false;
     part.result = LinesResult{};
     part.records.clear();
     part.line_ends.clear();
@@ -166,6 +168,7 @@ void read_part(const RecordInput& whole, TextPart& part, const std::vector<std::
             part.line_ends.push_back(in.tell());
         }
         part.stop = in.tell();
+        part.read_error = in.failed();
         import_sink().prepare(part.records);
     } catch (const std::bad_alloc&) {
         part.failed = true;
@@ -212,7 +215,9 @@ std::optional<int> import_in_parts(RecordInput& file, const std::vector<std::siz
     // Each part starts where a line starts.
     GrowingParts sizes(64 * 1024, part_size);
     const auto next = [&](TextPart& part) {
-        if (next_start >= file.size())
+        // A failed read while looking for a line start ends the cutting;
+        // the import then reports it.
+        if (next_start >= file.size() || probe.failed())
             return false;
         part.start = next_start;
         part.end = line_start_from(probe, next_start + sizes.next());
@@ -221,25 +226,37 @@ std::optional<int> import_in_parts(RecordInput& file, const std::vector<std::siz
     };
     const auto read = [&](TextPart& part) { read_part(file, part, chosen, switches); };
 
-    int added = 0;
+    std::uint64_t added = 0;
     bool out_of_memory = false;
+    bool full = false;
+    bool read_error = false;
     bool too_long = false;
     bool trailing_blanks = false;
     std::uint64_t at = 0;
     const auto join = [&](TextPart& part) {
         LinesResult r = part.result;
         std::uint64_t stop = part.stop;
-        if (part.failed) {
+        if (part.read_error) {
+            read_error = true;
+            return false;
+        }
+        // A part without memory for its records, or past a limit, is added
+        // line by line (up to the limit).
+        if (part.failed || !part_fits(part.records, added)) {
             RecordInput in;
             in.open_part(file, part.start, part.end);
             r = import_lines(in, chosen, switches, pacer, added);
             stop = in.tell();
+            if (in.failed()) {
+                read_error = true;
+                return false;
+            }
         } else {
             const std::size_t n = import_sink().take(part.records);
             const std::size_t lines = chosen.empty() ? part.line_ends.size() : n / chosen.size();
             for (std::size_t l = 0; l < lines; ++l)
                 pacer.update(part.line_ends[l]);
-            added += static_cast<int>(n);
+            added += n;
             if (n < part.records.count)
                 r.end = LinesEnd::out_of_memory;
         }
@@ -247,10 +264,14 @@ std::optional<int> import_in_parts(RecordInput& file, const std::vector<std::siz
             out_of_memory = true;
             return false;
         }
+        if (r.end == LinesEnd::full) {
+            full = true;
+            at = stop;
+            return false;
+        }
         trailing_blanks = r.content ? r.trailing_blanks : trailing_blanks || r.trailing_blanks;
         at = stop;
-        // A part read short (a read error) ends the file there, as it ends
-        // the line by line reading.
+        // A part read short (a line too long) ends the import there.
         too_long = r.end == LinesEnd::too_long;
         return !too_long && stop == part.end;
     };
@@ -259,17 +280,22 @@ std::optional<int> import_in_parts(RecordInput& file, const std::vector<std::siz
         return std::nullopt;
 
     S.fd_table.clear();
+    if (read_error || probe.failed())
+        return report_read_error();
     if (out_of_memory) {
         report_out_of_memory();
         return -1;
     }
-    if (too_long)
+    if (full)
+        report_import_full();
+    else if (too_long)
         warn_user(too_long_message, "Open File");
     else if (trailing_blanks)
         warn_user("Unexpected End of ASCII File.", "Open File");
     file.seek(at);
     pacer.finish(at);
-    return added;
+    // Within the records' limit, so within an int.
+    return static_cast<int>(added);
 }
 
 } // namespace
@@ -289,6 +315,8 @@ int read_text_ascii_file(RecordInput& file, const TranslateChoice& choose)
     RECORD_IMPORT_STATE& S = record_import;
     file.seek(0);
     const int first = read_text_ascii_record(file);
+    if (file.failed())
+        return report_read_error();
     if (first == -2) {
         warn_user("Empty ASCII File.", "Open File");
         return 0;
@@ -332,20 +360,29 @@ int read_text_ascii_file(RecordInput& file, const TranslateChoice& choose)
             return *added;
 
     file.seek(0);
-    int added = 0;
+    std::uint64_t added = 0;
     const LinesResult r = import_lines(file, chosen, switches, pacer, added);
+    // A read that failed is no end of the file: what was read is not all
+    // of it.
+    if (file.failed()) {
+        S.fd_table.clear();
+        return report_read_error();
+    }
     if (r.end == LinesEnd::out_of_memory) {
         S.fd_table.clear();
         report_out_of_memory();
         return -1;
     }
-    if (r.end == LinesEnd::too_long)
+    if (r.end == LinesEnd::full)
+        report_import_full();
+    else if (r.end == LinesEnd::too_long)
         warn_user(too_long_message, "Open File");
     else if (r.trailing_blanks)
         warn_user("Unexpected End of ASCII File.", "Open File");
     pacer.finish(file.tell());
     S.fd_table.clear();
-    return added;
+    // Within the records' limit, so within an int.
+    return static_cast<int>(added);
 }
 
 } // namespace kovra

@@ -384,12 +384,54 @@ TEST_F(ImportTest, DbaseVersion0x30IsNotTakenForDbase)
     EXPECT_GT(names, 0);
 }
 
-TEST_F(ImportTest, DbaseDescriptorsCutShortGiveMinusOneSilently)
+TEST_F(ImportTest, DamagedDescriptorsAreRefusedWithTheirReason)
 {
-    std::vector<std::uint8_t> b = stock().bytes();
-    b.resize(32 + 40);
-    dir.write("c.dbf", b);
-    EXPECT_EQ(import_existing("c.dbf"), -1);
+    const std::string cut = "Invalid dBase File: its field descriptors are cut short.";
+    // Width 0 on every field, with a record length of 1: each byte after
+    // the header would be a record of empty texts.
+    DbaseImage empty_fields;
+    empty_fields.fields = {{"A", 0}, {"B", 0}, {"C", 0}};
+    std::vector<std::uint8_t> many_empty = empty_fields.bytes();
+    many_empty.insert(many_empty.end(), 60000, ' ');
+    struct Case {
+        const char* what;
+        std::vector<std::uint8_t> bytes;
+        std::string message;
+    };
+    std::vector<std::uint8_t> narrow = stock().bytes();
+    narrow[32 + 32 + 16] = 0; // NAME takes no bytes
+    const std::vector<std::uint8_t> whole = stock().bytes();
+    const auto prefix = [&](std::size_t n) {
+        return std::vector<std::uint8_t>(whole.begin(), whole.begin() + static_cast<long>(n));
+    };
+    const std::vector<Case> cases = {
+        {"cut after the header", prefix(32), cut},
+        {"cut inside the first descriptor", prefix(33), cut},
+        {"cut inside the second descriptor", prefix(32 + 40), cut},
+        {"cut one byte short of the last descriptor", prefix(32 + 3 * 32 - 1), cut},
+        {"a field of width 0", narrow, "Invalid dBase File: its field NAME has a width of 0."},
+        {"fields of width 0 only", many_empty, "Invalid dBase File: its field A has a width of 0."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        dir.write("c.dbf", c.bytes);
+        prompts.clear();
+        prompts.answer(Answer::Ok);
+        EXPECT_EQ(import_existing("c.dbf"), -1);
+        ASSERT_EQ(prompts.boxes().size(), 1u);
+        expect_box(c.message);
+        EXPECT_EQ(record_entry_count(), 0u);
+        EXPECT_FALSE(prompts.progress_is_open());
+    }
+    // The terminator right after the header is no damage: a table of no
+    // fields gives no records.
+    std::vector<std::uint8_t> no_fields = prefix(32);
+    no_fields[8] = 33;
+    no_fields[9] = 0;
+    no_fields.push_back(0x0D);
+    dir.write("n.dbf", no_fields);
+    prompts.clear();
+    EXPECT_EQ(import_existing("n.dbf"), 0);
     EXPECT_TRUE(prompts.boxes().empty());
 }
 

@@ -83,9 +83,11 @@ TEST_F(LookupFileTest, EightyCharacterRecordLayout)
 {
     const std::string text(80, 'k');
     fill({text});
-    std::vector<std::uint8_t> image;
-    ASSERT_TRUE(build_lookup_sys_image(image));
+    ASSERT_EQ(save_lookup_sys_file(dir.file("K.LKK"), nullptr), 1);
+    const std::vector<std::uint8_t> image = dir.read_bytes("K.LKK");
     ASSERT_EQ(image.size(), 22u + 3 + 80);
+    EXPECT_EQ(image[3], 22 + 3 + 80);
+    EXPECT_EQ(image[19], 1);
     EXPECT_EQ(image[22], 0xFF);
     EXPECT_EQ(image[23], lookup_record_checksum(text));
     EXPECT_EQ(image[24], 80);
@@ -273,8 +275,8 @@ TEST_F(LookupFileTest, LongRecordLengthBytesAreReadWhole)
     const std::string text(255, 'w');
     fill({text});
     record_file.sys_file_name = "WIDE";
-    std::vector<std::uint8_t> image;
-    ASSERT_TRUE(build_lookup_sys_image(image)); // the writer cuts to 250...
+    ASSERT_EQ(save_lookup_sys_file(dir.file("WIDE.LKK"), nullptr), 1);
+    std::vector<std::uint8_t> image = dir.read_bytes("WIDE.LKK"); // the writer cuts to 250...
     EXPECT_EQ(image[24], 250);
     // ...so build the 255-byte record by hand.
     image.resize(22);

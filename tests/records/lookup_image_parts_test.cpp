@@ -56,12 +56,11 @@ TEST_F(LookupImagePartsTest, ManyChunksGiveThePlainLayout)
     record_file.sys_file_name = "ITEMS";
     const std::vector<std::uint8_t> expected = plain_image(texts, "ITEMS");
 
-    std::vector<std::uint8_t> image;
     std::uint32_t cut = 0;
-    ASSERT_TRUE(build_lookup_sys_image(image, &cut));
-    EXPECT_TRUE(image == expected);
-    EXPECT_EQ(cut, lookup_records_too_long());
-    EXPECT_GT(cut, 0u);
+    for (const std::string& t : texts)
+        cut += t.size() > 250;
+    ASSERT_GT(cut, 0u);
+    EXPECT_EQ(lookup_records_too_long(), cut);
 
     std::uint32_t asked = 0;
     EXPECT_EQ(save_lookup_sys_file(dir.file("ITEMS.LKK"),

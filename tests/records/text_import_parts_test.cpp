@@ -26,10 +26,12 @@ protected:
     // The line by line reading against parts of many sizes, the smallest
     // starting a part at nearly every byte.
     void expect_parts_agree(const std::string& bytes, long allocations = -1,
-                            IMPORT_OPTIONS options = IMPORT_OPTIONS{})
+                            IMPORT_OPTIONS options = IMPORT_OPTIONS{},
+                            const std::vector<std::uint64_t>& sizes = {1, 2, 3, 5, 8, 13, 64, 1000,
+                                                                       40000})
     {
         const ImportOutcome whole = import(bytes, 0, allocations, options);
-        for (const std::uint64_t size : {1u, 2u, 3u, 5u, 8u, 13u, 64u, 1000u, 40000u}) {
+        for (const std::uint64_t size : sizes) {
             if (size >= bytes.size())
                 continue;
             const ImportOutcome parts = import(bytes, size, allocations, options);
@@ -94,18 +96,26 @@ TEST_F(TextImportPartsTest, RandomFilesAgree)
 
 TEST_F(TextImportPartsTest, RecordsAcrossManyChunksAndMemoryRunningOut)
 {
-    // About 200 KB of records fills several chunks; memory runs out at
-    // each of the first chunks in turn.
+    // Records that fill five chunks; memory runs out at each of the
+    // chunks after the first in turn (a chunk takes two allocations, its
+    // descriptor and its block), in the first part and in later ones. Part
+    // sizes below a line are left to the tests above: here every part holds
+    // many lines and the chunks' edges fall inside and between parts.
     std::string input;
     for (int i = 0; i < 8000; ++i)
         input += "item " + std::to_string(i) + ",  " + std::to_string(i * 7) + " ,x\r\n";
-    expect_parts_agree(input);
-    for (const long allocations : {0L, 1L, 2L, 3L, 4L, 5L}) {
+    const ImportOutcome all = import(input, 0);
+    ASSERT_GT(all.result, 0);
+    ASSERT_EQ(all.chunks.size(), 5u);
+    expect_parts_agree(input, -1, IMPORT_OPTIONS{}, {1000, 4096, 40000});
+    for (const long allocations : {0L, 1L, 2L, 3L, 4L, 5L, 6L, 7L}) {
         SCOPED_TRACE(allocations);
         const ImportOutcome whole = import(input, 0, allocations);
         ASSERT_EQ(whole.result, -1);
-        const ImportOutcome parts = import(input, 4096, allocations);
-        EXPECT_EQ(parts, whole);
+        for (const std::uint64_t size : {4096u, 40000u}) {
+            const ImportOutcome parts = import(input, size, allocations);
+            EXPECT_EQ(parts, whole) << "part size " << size;
+        }
     }
 }
 
