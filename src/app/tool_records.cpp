@@ -178,7 +178,8 @@ private:
 
 // How a read went: the reader's answer, and whether an import stopped
 // part-way (a later line too long for the record buffer, a file that ends
-// with a line of blanks), keeping the records before.
+// with a line of blanks, the most records a lookup file holds), keeping the
+// records before.
 struct ReadOutcome {
     int n = 0;
     bool partial = false;
@@ -191,7 +192,7 @@ ReadOutcome read_checked(const std::string& path, int file_type, ImportSink* sin
     r.n = read_as_editor(path, file_type, sink);
     for (const std::string& t : counted.texts)
         if (t == "ASCII file contains lines greater than 1024 chars long" ||
-            t == "Unexpected End of ASCII File.")
+            t == "Unexpected End of ASCII File." || t.rfind("Too many records:", 0) == 0)
             r.partial = r.n > 0;
     return r;
 }

@@ -1,6 +1,7 @@
 #include "records/kovra_ascii_file.h"
 
 #include "records/record_file_state.h"
+#include "records/record_import.h"
 #include "records/record_lines.h"
 #include "records/record_messages.h"
 #include "records/record_store.h"
@@ -47,10 +48,10 @@ int read_kovra_ascii_form(RecordInput& file, int file_type)
 {
     const std::optional<std::string> name = read_name_line(file);
     if (!name)
-        return 0;
+        return file.failed() ? report_read_error() : 0;
     const std::optional<std::string> program_name = read_name_line(file);
     if (!program_name)
-        return 0;
+        return file.failed() ? report_read_error() : 0;
     record_file.sys_file_name = *name;
     record_file.data_program_name = file_type == data_file_type ? *program_name : std::string();
     return read_kovra_ascii_file(file);
@@ -81,6 +82,9 @@ int read_kovra_ascii_file(RecordInput& file)
         pacer.update(file.tell());
     }
     pacer.finish(file.tell());
+    // A failed read is no end of the file: what came before is not all.
+    if (file.failed())
+        return report_read_error();
     if (cut_lines) {
         const std::string text = std::to_string(cut_lines) +
                                  " line(s) longer than 250 characters were cut to 250 characters.";

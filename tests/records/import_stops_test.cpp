@@ -146,6 +146,29 @@ TEST_F(ImportStopsTest, AReadThatFailsIsNoEndOfTheFile)
     }
 }
 
+TEST_F(ImportStopsTest, AKovraAsciiFileThatCannotBeReadToItsEndIsNoFile)
+{
+    // The form's letter line, its name and program lines, then the records.
+    std::string s = "D\r\nITEMS\r\nPROG\r\n";
+    for (int i = 0; i < 8000; ++i)
+        s += "Item " + std::to_string(i) + "\r\n";
+    dir.write("k.txt", s);
+    ASSERT_EQ(import("k.txt", 0).result, 8000);
+    // In the name line; in the program line; past the first read; just
+    // before the end.
+    for (const std::uint64_t bad_from :
+         {std::uint64_t{5}, std::uint64_t{9}, std::uint64_t{s.size() / 2},
+          std::uint64_t{s.size() - 3}}) {
+        for (const bool cut : {false, true}) {
+            SCOPED_TRACE("bad from " + std::to_string(bad_from) + (cut ? ", cut" : ", error"));
+            FailingReads failing(bad_from, cut);
+            const ImportOutcome o = import("k.txt", 0);
+            EXPECT_EQ(o.result, -1);
+            EXPECT_EQ(boxes(o), (std::vector<std::string>{"box Open File: Cannot Read File!"}));
+        }
+    }
+}
+
 TEST_F(ImportStopsTest, TheRecordsLimitStopsTheImportAndKeepsWhatCameBefore)
 {
     const std::string too_many =
