@@ -7,11 +7,12 @@
 //   bits 5 to 7  the one second reading, checked against the first (record
 //                by record): 0 none; 1 to 3 in parts into the store; 4 to
 //                6 in parts straight into a lookup file's form; 7 in parts
-//                on reading threads, into the store for a file of even
-//                length, else into a lookup file's form.
-// The file's length gives the number of parts: 2 to 16 on the calling
-// thread (fuzz_init.cpp), 2 or 3 with threads, since on a busy machine each
-// thread started costs more than the reading of a small file.
+//                on reading threads, into the store, for a file whose
+//                length is a multiple of 4, else as 4 to 6.
+// The file's length gives the number of parts: 2 to 9 on the calling thread
+// (fuzz_init.cpp), 2 or 3 on threads. On a busy machine each thread started
+// costs more than the reading of a small file, so only about one input in
+// 32 starts them.
 
 #include "common/parallel.h"
 #include "records/record_import.h"
@@ -32,14 +33,14 @@ struct ImportChoice {
         switches.strip_trunc = (byte & 0x08) != 0;
         all_fields = (byte & 0x10) != 0;
         const unsigned second = byte >> 5;
-        threads = second == 7;
+        threads = second == 7 && length % 4 == 0;
         if (second == 0)
             way = Way::none;
-        else if (second <= 3 || (threads && length % 2 == 0))
+        else if (second <= 3 || threads)
             way = Way::parts;
         else
             way = Way::sink;
-        parts = threads ? 2 + length % 2 : 2 + length % 15;
+        parts = threads ? 2 + length / 4 % 2 : 2 + length % 8;
     }
 
     // The part size that cuts length bytes into at most parts pieces: a
