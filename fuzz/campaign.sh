@@ -90,7 +90,7 @@ for name in "${targets[@]}"; do
     result=clean
   else
     status=1
-    found=$(grep -o -E 'ERROR: (AddressSanitizer|LeakSanitizer|libFuzzer): [a-z-]+|runtime error: .*|SUMMARY: UndefinedBehaviorSanitizer.*' "$log" | head -n 1 || true)
+    found=$(grep -o -E 'ERROR: (AddressSanitizer|LeakSanitizer|libFuzzer): [a-z-]+( signal)?|runtime error: .*' "$log" | head -n 1 || true)
     artifact=$(ls "$out/$name" | grep -E '^(crash|leak|timeout|oom|slow-unit)-' | head -n 1 || true)
     result="FOUND ${found:-exit $rc} ${artifact:+($out/$name/$artifact)}"
   fi
