@@ -3,45 +3,67 @@
 // the store stays whole. The same table read in parts (as large ones are)
 // gives the very same records and result, and so does the import straight
 // into a lookup file's form.
+//
+// The input's first byte is the choice (import_choice.h): the cleaning
+// switches, the fields and the one way of reading the table again. The rest is the
+// table.
 
 #include "fuzz_files.h"
+#include "import_choice.h"
 #include "records/record_import.h"
 #include "records_fuzz_checks.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     using namespace kovra;
-    fuzz::start_records();
-    RecordInput in;
-    if (!in.open_memory(data, size))
+    if (size == 0)
         return 0;
-    if (is_dbase_file(in)) {
-        IMPORT_OPTIONS options;
-        options.switches.strip_zeroes = size % 2 == 1;
-        options.switches.strip_trunc = size % 3 == 1;
-        const int result = read_dbase_file(in, preset_translate_choice(options));
-        if (result < -1)
-            __builtin_trap();
-        const std::uint32_t n = fuzz::walk_store();
-        if (result >= 0 && static_cast<std::uint32_t>(result) != n)
-            __builtin_trap();
-        // Each live record takes at least its flag byte.
-        if (result > 0 && record_import.field_count == 0)
-            __builtin_trap();
-        const std::vector<std::string> whole = fuzz::store_texts();
+    const std::uint8_t* file = data + 1;
+    const std::size_t length = size - 1;
+    const fuzz::ImportChoice choice(data[0], length);
+    IMPORT_OPTIONS options;
+    options.all_fields = choice.all_fields;
+    options.fields = {1, 3};
+    options.switches = choice.switches;
+
+    // Record by record, the reference.
+    fuzz::start_records();
+    record_import.import_part_size = 0;
+    RecordInput in;
+    if (!in.open_memory(file, length) || !is_dbase_file(in)) {
+        reset_record_store_state();
+        return 0;
+    }
+    const int result = read_dbase_file(in, preset_translate_choice(options));
+    if (result < -1)
+        __builtin_trap();
+    const std::uint32_t n = fuzz::walk_store();
+    if (result >= 0 && static_cast<std::uint32_t>(result) != n)
+        __builtin_trap();
+    // Each live record takes at least its flag byte.
+    if (result > 0 && record_import.field_count == 0)
+        __builtin_trap();
+    const std::vector<std::string> whole = fuzz::store_texts();
+
+    // Parts of whole records, so that there are at most choice.parts.
+    const std::uint64_t part_size = choice.part_size(length, record_import.dbase_record_length);
+    const fuzz::ReadingThreads threads(choice.threads);
+    if (choice.way == fuzz::ImportChoice::Way::parts) {
+        // In parts, into the store: the same answer.
         fuzz::start_records();
-        record_import.import_part_size = 1 + size % 67;
+        record_import.import_part_size = part_size;
         RecordInput again;
-        if (!again.open_memory(data, size) || !is_dbase_file(again) ||
+        if (!again.open_memory(file, length) || !is_dbase_file(again) ||
             read_dbase_file(again, preset_translate_choice(options)) != result ||
             fuzz::store_texts() != whole)
             __builtin_trap();
-        // Straight into a lookup file's form, in parts of another size: the
-        // bytes saving those records gives, and the store left alone.
-        fuzz::check_import_through_sink(1 + size % 59, result, whole, [&] {
-            RecordInput third;
-            return third.open_memory(data, size) && is_dbase_file(third)
-                       ? read_dbase_file(third, preset_translate_choice(options))
+    } else if (choice.way == fuzz::ImportChoice::Way::sink) {
+        // Straight into a lookup file's form: the bytes saving those
+        // records gives, and the store left alone.
+        fuzz::check_import_through_sink(part_size, result, whole, [&] {
+            RecordInput again;
+            return again.open_memory(file, length) && is_dbase_file(again)
+                       ? read_dbase_file(again, preset_translate_choice(options))
                        : -2;
         });
     }

@@ -3,7 +3,6 @@
 // must be something the writers can write and read back the same.
 
 #include "common/json.h"
-#include "platform/prompts.h"
 #include "program/program_file.h"
 #include "program/program_json.h"
 #include "program/program_model.h"
@@ -14,28 +13,9 @@
 #include <cstdlib>
 #include <string>
 
-namespace {
-
-class QuietPrompts : public kovra::Prompts {
-public:
-    kovra::Answer message_box(const std::string&, const std::string&, kovra::Icon,
-                              kovra::Buttons b) override
-    {
-        return kovra::safe_answer(b);
-    }
-    void beep() override {}
-    void progress_open(const std::string&, const std::string&, long) override {}
-    void progress_update(long) override {}
-    void progress_close() override {}
-};
-
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     using namespace kovra;
-    static QuietPrompts quiet;
-    set_prompts(&quiet);
     const std::string text(reinterpret_cast<const char*>(data), size);
     std::string why;
     const std::optional<Json> json = json_parse(text, &why);

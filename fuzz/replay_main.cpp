@@ -1,6 +1,7 @@
 // Replays saved fuzz inputs through a fuzz target without libFuzzer, so the
 // corpus runs as an ordinary test in every build. Arguments: folders or
-// files; every file found is fed to the target once.
+// files; every file found is fed to the target once, after the target's
+// set-up (fuzz_init.cpp) as libFuzzer does it.
 
 #include <cstdint>
 #include <cstdio>
@@ -9,6 +10,7 @@
 #include <iterator>
 #include <vector>
 
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv);
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
 
 namespace {
@@ -23,6 +25,7 @@ int feed(const std::filesystem::path& p)
 
 int main(int argc, char** argv)
 {
+    LLVMFuzzerInitialize(&argc, &argv);
     int count = 0;
     for (int i = 1; i < argc; ++i) {
         const std::filesystem::path arg(argv[i]);

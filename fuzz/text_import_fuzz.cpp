@@ -1,24 +1,37 @@
 // The text importer on arbitrary content: every input gives one of the
 // importer's answers, every record is printable text within the record
-// buffer, and the count matches the store. The same input read in parts
-// (as large files are) gives the very same records and result, and so does
-// the import straight into a lookup file's form.
+// buffer, and the count matches the store. The same file read in parts (as
+// large files are) gives the very same records and result, and so does the
+// import straight into a lookup file's form.
+//
+// The input's first byte is the choice (import_choice.h): the cleaning
+// switches, the fields, and the one way of reading the file again. The rest
+// is the file.
 
 #include "fuzz_files.h"
+#include "import_choice.h"
 #include "records/record_import.h"
 #include "records_fuzz_checks.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     using namespace kovra;
-    fuzz::start_records();
-    RecordInput in;
-    if (!in.open_memory(data, size))
+    if (size == 0)
         return 0;
+    const std::uint8_t* file = data + 1;
+    const std::size_t length = size - 1;
+    const fuzz::ImportChoice choice(data[0], length);
     IMPORT_OPTIONS options;
-    options.all_fields = size % 4 != 0;
+    options.all_fields = choice.all_fields;
     options.fields = {1, 3};
-    options.switches.strip_lead_spaces = size % 2 == 0;
+    options.switches = choice.switches;
+
+    // Line by line, the reference.
+    fuzz::start_records();
+    record_import.import_part_size = 0;
+    RecordInput in;
+    if (!in.open_memory(file, length))
+        return 0;
     const int result = read_text_ascii_file(in, preset_translate_choice(options));
     if (result < -1)
         __builtin_trap();
@@ -29,23 +42,29 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (const char c : record_text(p))
             if (c < 32 || c > 126)
                 __builtin_trap();
-    // In parts of a size the input chooses: the same answer.
     const std::vector<std::string> whole = fuzz::store_texts();
-    fuzz::start_records();
-    record_import.import_part_size = 1 + size % 61;
-    RecordInput again;
-    if (!again.open_memory(data, size) ||
-        read_text_ascii_file(again, preset_translate_choice(options)) != result ||
-        fuzz::store_texts() != whole)
-        __builtin_trap();
-    // Straight into a lookup file's form, in parts of another size: the
-    // bytes saving those records gives, and the store left alone.
-    fuzz::check_import_through_sink(1 + size % 53, result, whole, [&] {
-        RecordInput third;
-        return third.open_memory(data, size)
-                   ? read_text_ascii_file(third, preset_translate_choice(options))
-                   : -2;
-    });
+
+    const std::uint64_t part_size = choice.part_size(length);
+    const fuzz::ReadingThreads threads(choice.threads);
+    if (choice.way == fuzz::ImportChoice::Way::parts) {
+        // In parts, into the store: the same answer.
+        fuzz::start_records();
+        record_import.import_part_size = part_size;
+        RecordInput again;
+        if (!again.open_memory(file, length) ||
+            read_text_ascii_file(again, preset_translate_choice(options)) != result ||
+            fuzz::store_texts() != whole)
+            __builtin_trap();
+    } else if (choice.way == fuzz::ImportChoice::Way::sink) {
+        // Straight into a lookup file's form: the bytes saving those
+        // records gives, and the store left alone.
+        fuzz::check_import_through_sink(part_size, result, whole, [&] {
+            RecordInput again;
+            return again.open_memory(file, length)
+                       ? read_text_ascii_file(again, preset_translate_choice(options))
+                       : -2;
+        });
+    }
     reset_record_store_state();
     return 0;
 }

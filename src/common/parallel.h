@@ -4,6 +4,7 @@
 //
 //   run_in_order<Part>(parallel_parts(units, 16), next, read, join);
 
+#include <algorithm>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -30,11 +31,22 @@ std::size_t parallel_parts(std::size_t units, std::size_t min_units_per_part);
 // is called under a lock, one call at a time. False when there was no
 // memory to start (nothing read or joined then).
 template <class Part, class Next, class Read, class Join>
+bool run_in_order(std::size_t workers, Next next, Read read, Join join);
+
+// The most threads that run_in_order starts, whatever its callers ask for;
+// with 0 the calling thread reads every part itself, as when no thread can
+// be started, and the parts are cut and joined as with a pool. For runs
+// over thousands of small inputs a second (the fuzz targets), where
+// starting threads would cost more than the work; set before the job.
+inline std::size_t run_in_order_thread_limit = static_cast<std::size_t>(-1);
+
+template <class Part, class Next, class Read, class Join>
 bool run_in_order(std::size_t workers, Next next, Read read, Join join)
 {
     if (workers == 0)
         workers = 1;
     const std::size_t slots = 2 * workers;
+    const std::size_t pool_size = std::min(workers, run_in_order_thread_limit);
     struct Pool {
         std::mutex mutex;
         std::condition_variable changed;
@@ -88,7 +100,7 @@ bool run_in_order(std::size_t workers, Next next, Read read, Join join)
         std::unique_lock<std::mutex> lock(pool.mutex);
         first_here = cut_next(lock) != slots;
     }
-    for (std::size_t i = 0; i < workers && first_here; ++i) {
+    for (std::size_t i = 0; i < pool_size && first_here; ++i) {
         try {
             threads.emplace_back(work);
         } catch (...) {

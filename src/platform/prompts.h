@@ -52,6 +52,27 @@ public:
     void progress_close() override {}
 };
 
+// Shows nothing and answers every question with its safe choice, as the
+// default does, but writes nothing either; it only counts what it was told.
+// For runs over millions of inputs (the fuzz targets), where a refused input
+// is the common case and its message would only fill the log.
+class SilentPrompts : public Prompts {
+public:
+    Answer message_box(const std::string&, const std::string&, Icon, Buttons buttons) override
+    {
+        ++messages;
+        if (buttons != Buttons::Ok)
+            ++questions;
+        return safe_answer(buttons);
+    }
+    void beep() override {}
+    void progress_open(const std::string&, const std::string&, long) override {}
+    void progress_update(long) override {}
+    void progress_close() override {}
+    long messages = 0;  // every message_box call
+    long questions = 0; // those that asked something
+};
+
 // Closes the progress window on every way out of a scope.
 class ProgressScope {
 public:

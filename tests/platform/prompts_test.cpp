@@ -55,5 +55,26 @@ TEST(ConsolePrompts, AnswersWithTheSafeChoiceAndSaysSo)
     EXPECT_EQ(err, "Save File: Cannot Save Program File.\nOverlapping fields at Field #2!\n");
 }
 
+TEST(SilentPrompts, WritesNothingAndCountsWhatItWasTold)
+{
+    SilentPrompts silent;
+    set_prompts(&silent);
+    testing::internal::CaptureStderr();
+    for (const SafeCase& c : safe_cases)
+        EXPECT_EQ(prompts().message_box("Invalid Lookup File!", "Open File", Icon::Exclamation,
+                                        c.buttons),
+                  c.answer)
+            << static_cast<int>(c.buttons);
+    prompts().beep();
+    {
+        ProgressScope progress("Import", "Reading", 10);
+        progress.update(5);
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    set_prompts(nullptr);
+    EXPECT_EQ(silent.messages, 5);
+    EXPECT_EQ(silent.questions, 4);
+}
+
 } // namespace
 } // namespace kovra
