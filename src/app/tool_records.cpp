@@ -558,17 +558,18 @@ void add_import_options(CLI::App& command)
     command.add_option("--fields", fields_text,
                        "dBase and text input: the fields to take, \"all\" or numbers from 1 "
                        "(1,3)");
-    auto& s = import_options.switches;
     command.add_flag_callback(
-        "--no-strip-leading", [&s] { s.strip_lead_spaces = false; },
+        "--no-strip-leading", [] { import_options.switches.strip_lead_spaces = false; },
         "keep the blanks before a field's text");
     command.add_flag_callback(
-        "--no-strip-trailing", [&s] { s.strip_trail_spaces = false; },
+        "--no-strip-trailing", [] { import_options.switches.strip_trail_spaces = false; },
         "keep the blanks after a field's text");
     command.add_flag_callback(
-        "--strip-zeroes", [&s] { s.strip_zeroes = true; }, "take the leading zeros off");
+        "--strip-zeroes", [] { import_options.switches.strip_zeroes = true; },
+        "take the leading zeros off");
     command.add_flag_callback(
-        "--truncate-20", [&s] { s.strip_trunc = true; }, "cut each text to 20 characters");
+        "--truncate-20", [] { import_options.switches.strip_trunc = true; },
+        "cut each text to 20 characters");
 }
 
 bool take_import_options()
