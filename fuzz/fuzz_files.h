@@ -25,19 +25,19 @@ inline std::optional<TempFile> input_file(const std::uint8_t* data, std::size_t 
     return tmp;
 }
 
-// Copies the file at from to a kept temporary file and puts its path in to:
-// 1 when done, else 0, as a member chooser answers.
-inline int copy_to_temp(const std::string& from, std::string& to)
+// Copies the file at from to a temporary file handed over in to (removed
+// when the reader drops it): 1 when done, else 0, as a member chooser
+// answers.
+inline int copy_to_temp(const std::string& from, std::optional<TempFile>& to)
 {
     const auto bytes = read_whole_file(from);
     auto member = TempFile::create();
     if (!bytes || !member)
         return 0;
     member->close();
-    member->keep();
     if (!write_file_atomically(member->path(), *bytes))
         return 0;
-    to = member->path();
+    to = std::move(member);
     return 1;
 }
 

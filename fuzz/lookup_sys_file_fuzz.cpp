@@ -19,7 +19,7 @@
 
 namespace {
 
-int copy_as_member(const std::string& library, std::string& member)
+int copy_as_member(const std::string& library, std::optional<kovra::TempFile>& member)
 {
     return kovra::fuzz::copy_to_temp(library, member);
 }
@@ -66,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!through_file)
             return 0;
         hand_overs.choose_library_member = [](void*, const std::string& library, char,
-                                              std::string& member) {
+                                              std::optional<TempFile>& member) {
             return copy_as_member(library, member);
         };
         result =

@@ -17,10 +17,9 @@ namespace {
 
 // Stands in for the library's member chooser: hands the library itself back
 // as a copy, so the reader also meets data whose byte count is wrong.
-int copy_as_member(std::string& path)
+int copy_as_member(const std::string& library, std::optional<kovra::TempFile>& member)
 {
-    const std::string library = path;
-    return kovra::fuzz::copy_to_temp(library, path);
+    return kovra::fuzz::copy_to_temp(library, member);
 }
 
 bool texts_within_capacity()
@@ -44,8 +43,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const auto tmp = kovra::fuzz::input_file(data, size);
         if (!tmp)
             return 0;
-        kovra::hand_overs.choose_library_member =
-            [](void*, const std::string&, char, std::string& path) { return copy_as_member(path); };
+        kovra::hand_overs.choose_library_member = [](void*, const std::string& library, char,
+                                                     std::optional<kovra::TempFile>& member) {
+            return copy_as_member(library, member);
+        };
         result = kovra::open_setup_file(tmp->path());
     } else {
         // The rest from memory, at the reader's own speed.

@@ -21,9 +21,10 @@ ALLOWED = {
     "library": {"library", "widgets", "common", "platform"},
     "comm": {"comm", "widgets", "common", "platform"},
     "monitor": {"monitor", "widgets", "common", "platform"},
-    # Converting older-model files produces programs, setups and lookup
-    # files: the core parts of those rooms, never their windows.
-    "convert": {"convert", "program", "setup", "records", "common", "platform"},
+    # Converting older-model files produces programs and setups: the core
+    # parts of those rooms, never their windows. Lookup records go to a sink
+    # the caller gives, so the record store is not needed.
+    "convert": {"convert", "program", "setup", "common", "platform"},
     "app": None,  # the two programs wire every room together
 }
 

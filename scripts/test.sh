@@ -1,14 +1,17 @@
 #!/usr/bin/env bash
-# Installs what is needed, builds from nothing and runs every test: the unit,
-# window and interop tests, the unit and window tests again under
-# AddressSanitizer and UndefinedBehaviorSanitizer, each fuzz target briefly,
-# the gallery, the formatting check, the rooms' include order and the rule
-# that only the platform layer opens message boxes and file dialogs.
+# Installs what is needed, builds from nothing and runs every test: one build
+# with AddressSanitizer, UndefinedBehaviorSanitizer and warnings as errors
+# (the benchmarks too, compiled, not run) runs the unit, window, interop and
+# fuzz-replay tests and the gallery; then each fuzz target briefly; besides,
+# the formatting check, the rooms' include order and the rule that only the
+# platform layer opens message boxes and file dialogs. CI=true: an interop
+# test whose peer is missing fails instead of skipping.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 jobs=$(nproc)
 fuzz_seconds=${KOVRA_FUZZ_SECONDS:-10}
+export CI=true
 
 start=$(date +%s)
 step() { printf '\n=== %s (at %ds)\n' "$*" $(($(date +%s) - start)); }
@@ -29,25 +32,25 @@ fi
 step "includes follow the rooms' order, and core files include no Qt"
 python3 scripts/check_includes.py
 
-step "build (warnings are errors)"
-scripts/build.sh build -DKOVRA_WERROR=ON
-if ldd build/kovra-tool | grep -qi qt; then
+step "build with AddressSanitizer and UndefinedBehaviorSanitizer (warnings are errors)"
+# Line tables (-g1) are all the sanitizers' reports need, and compile and
+# link faster than full debug information.
+scripts/build.sh build-asan -DKOVRA_WERROR=ON -DKOVRA_SANITIZE=ON -DKOVRA_BENCH=ON -DKOVRA_PCH=ON \
+  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG"
+if ldd build-asan/kovra-tool | grep -qi qt; then
   echo "kovra-tool links Qt" >&2
   exit 1
 fi
 
-step "tests"
-(cd build && ctest --output-on-failure -j"$jobs")
+step "tests (unit, window, interop, fuzz replay) under the sanitizers"
+sanitizers=(ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1)
+(cd build-asan && env "${sanitizers[@]}" ctest --output-on-failure -j"$jobs")
 
 step "gallery"
-rm -rf build/gallery
-QT_QPA_PLATFORM=offscreen XDG_CONFIG_HOME="$(mktemp -d)" build/kovra-programmer --gallery build/gallery >/dev/null
-ls build/gallery | sed 's/^/  /'
-
-step "unit and window tests under AddressSanitizer and UndefinedBehaviorSanitizer"
-scripts/build.sh build-asan -DKOVRA_WERROR=ON -DKOVRA_SANITIZE=ON -DKOVRA_BENCH=OFF
-(cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  ctest --output-on-failure -j"$jobs" -L 'core|gui|fuzz')
+rm -rf build-asan/gallery
+env "${sanitizers[@]}" QT_QPA_PLATFORM=offscreen XDG_CONFIG_HOME="$(mktemp -d)" \
+  build-asan/kovra-programmer --gallery build-asan/gallery >/dev/null
+ls build-asan/gallery | sed 's/^/  /'
 
 step "fuzz targets, ${fuzz_seconds}s each"
 CXX=clang++ scripts/build.sh build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DKOVRA_FUZZ=ON -DKOVRA_GUI=OFF \

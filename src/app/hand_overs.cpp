@@ -14,9 +14,11 @@ namespace kovra {
 void wire_core_hand_overs()
 {
     hand_overs.choose_library_member = [](void* owner, const std::string& library_path, char kind,
-                                          std::string& member_path) {
-        member_path = library_path;
-        return extract_library_file(owner, member_path, kind);
+                                          std::optional<TempFile>& member) {
+        LIBRARY_MEMBER_FILE chosen = open_library_member(owner, library_path, kind);
+        if (chosen.ok())
+            member = std::move(chosen.file);
+        return chosen.result;
     };
     hand_overs.is_older_model_file = [](const std::vector<std::uint8_t>& bytes, char kind) {
         switch (kind) {

@@ -6,8 +6,11 @@
 // empty answers as the reader's own "not usable" case. It is wiring, not
 // state: resetting the modules' state leaves it as it is.
 
+#include "platform/temp_file.h"
+
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,12 +18,13 @@ namespace kovra {
 
 struct HAND_OVERS {
     // Offers the members of kind (kind letter 'I' program, 'R' lookup, 'S'
-    // setup) of the library at library_path. On 1 member_path names the
-    // file to read: a new temporary copy of the chosen member that the
-    // reader deletes, or library_path itself. 0: nothing usable; -1: the
-    // user cancelled. owner is the window to place the chooser over.
+    // setup) of the library at library_path. On 1 member holds a new
+    // temporary copy of the chosen member: the reader owns it, and the file
+    // is removed when the reader drops it, on every way out. 0: nothing
+    // usable; -1: the user cancelled. owner is the window to place the
+    // chooser over. Readers call it through take_library_member().
     std::function<int(void* owner, const std::string& library_path, char kind,
-                      std::string& member_path)>
+                      std::optional<TempFile>& member)>
         choose_library_member;
     // Whether the bytes are an older-model file of the reader's kind ('I'
     // program, 'S' setup, 'R' lookup), recognised by the older model's own
@@ -35,6 +39,14 @@ struct HAND_OVERS {
 };
 
 extern HAND_OVERS hand_overs;
+
+// What a reader handed a library calls: the chosen member's temporary copy
+// in member, owned by the caller, on 1; -1 when the user cancelled; 0 when
+// nothing is usable: no chooser plugged in, or one that answered 1 without a
+// copy (the library itself is never handed back, so a reader never removes
+// the user's file).
+int take_library_member(void* owner, const std::string& library_path, char kind,
+                        std::optional<TempFile>& member);
 
 // True when the older-model recogniser is plugged in and takes the bytes.
 inline bool is_older_model_file(const std::vector<std::uint8_t>& bytes, char kind)

@@ -111,17 +111,6 @@ LIBRARY_MEMBER_FILE open_library_member(void* owner, const std::string& library_
     return out;
 }
 
-int extract_library_file(void* owner, std::string& file_name, char wanted_kind)
-{
-    LIBRARY_MEMBER_FILE member = open_library_member(owner, file_name, wanted_kind);
-    if (!member.ok())
-        return member.result;
-    // From here the caller owns the file and deletes it.
-    member.file->keep();
-    file_name = member.file->path();
-    return 1;
-}
-
 int write_library_member(const std::string& library_path, std::size_t index,
                          const std::string& out_path)
 {

@@ -85,12 +85,6 @@ struct LIBRARY_MEMBER_FILE {
 LIBRARY_MEMBER_FILE open_library_member(void* owner, const std::string& library_path,
                                         char wanted_kind);
 
-// The same for readers that take a file name in and out: on 1, file_name is
-// replaced by the temporary file's name and the caller deletes that file
-// when done with it; -1 when the user cancelled; 0 when nothing could be
-// extracted (file_name then stays as it was).
-int extract_library_file(void* owner, std::string& file_name, char wanted_kind = 0);
-
 // Writes member number index (from 0, counting every member, kind letters
 // in either case) of the library to out_path, through a temporary file
 // beside it: kovra-tool's "library extract". 1 when written; 0 when the

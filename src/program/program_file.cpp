@@ -7,7 +7,6 @@
 #include "platform/temp_file.h"
 #include "program/program_rules.h"
 
-#include <cstdio>
 #include <optional>
 
 namespace kovra {
@@ -115,16 +114,6 @@ bool padded_with_zeros(const std::vector<std::uint8_t>& bytes, std::uint64_t dat
     return true;
 }
 
-// Removes the library member's temporary copy on every way out.
-struct MemberCopy {
-    std::string path;
-    ~MemberCopy()
-    {
-        if (!path.empty())
-            std::remove(path.c_str());
-    }
-};
-
 } // namespace
 
 int open_program_file(void* owner, const std::string& file_name)
@@ -154,7 +143,8 @@ int open_program_bytes(void* owner, std::vector<std::uint8_t> image, const std::
         return hand_overs.convert_older_program ? hand_overs.convert_older_program(owner, file_name)
                                                 : 0;
 
-    MemberCopy member;
+    // A library member's temporary copy, removed on every way out.
+    std::optional<TempFile> member;
     std::uint64_t L = read_be32(file->data());
     if (L + 2 != file->size() && !padded_with_zeros(*file, L + 2)) {
         const std::uint8_t kind = (*file)[4];
@@ -162,18 +152,10 @@ int open_program_bytes(void* owner, std::vector<std::uint8_t> image, const std::
             return hand_overs.convert_older_program
                        ? hand_overs.convert_older_program(owner, file_name)
                        : 0;
-        std::string member_path;
-        const int chosen =
-            hand_overs.choose_library_member
-                ? hand_overs.choose_library_member(owner, file_name, 'I', member_path)
-                : 0;
+        const int chosen = take_library_member(owner, file_name, 'I', member);
         if (chosen != 1)
             return chosen;
-        // Only a copy the chooser made is removed afterwards, never the
-        // offered file itself.
-        if (member_path != file_name)
-            member.path = member_path;
-        file = read_whole_file(member_path);
+        file = read_whole_file(member->path());
         if (!file) {
             prompts().message_box("Cannot Open Program File!", open_caption, Icon::Exclamation,
                                   Buttons::Ok);

@@ -26,16 +26,6 @@ bool letter_is(int byte, char upper)
     return byte == upper || byte == upper + ('a' - 'A');
 }
 
-// Removes a library member's temporary copy on every way out.
-struct MemberCopy {
-    std::string path;
-    ~MemberCopy()
-    {
-        if (!path.empty())
-            std::remove(path.c_str());
-    }
-};
-
 // True when at least one byte remains from the position on and every one
 // of them is zero: padding added by a block transfer.
 bool is_null_padded(RecordInput& file)
@@ -170,17 +160,12 @@ int read_edit_file(const std::string& file_name, int file_type, const TranslateC
         file.seek(S);
         if (is_null_padded(file))
             return read_lookup_sys_path(file_name, S);
-        std::string member_path = file_name;
-        const int chosen =
-            hand_overs.choose_library_member
-                ? hand_overs.choose_library_member(nullptr, file_name, 'R', member_path)
-                : 0;
+        // The member's temporary copy, removed when the reading is done.
+        std::optional<TempFile> member;
+        const int chosen = take_library_member(nullptr, file_name, 'R', member);
         if (chosen != 1)
             return chosen;
-        MemberCopy member;
-        if (member_path != file_name)
-            member.path = member_path;
-        return read_lookup_sys_path(member_path);
+        return read_lookup_sys_path(member->path());
     }
     if (lookup && letter_is(at4, 'R'))
         return read_lookup_sys_path(file_name);

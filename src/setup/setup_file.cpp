@@ -7,7 +7,6 @@
 #include "platform/temp_file.h"
 
 #include <cctype>
-#include <cstdio>
 #include <optional>
 
 namespace kovra {
@@ -63,22 +62,6 @@ bool read_body(const std::vector<std::uint8_t>& file, SETUP_OPTIONS& out, std::s
         *end = pos;
     return true;
 }
-
-// Moves a loaded or refused temporary library member out of the way.
-class MemberFile {
-public:
-    explicit MemberFile(std::string path) : path_(std::move(path)) {}
-    ~MemberFile()
-    {
-        if (!path_.empty())
-            std::remove(path_.c_str());
-    }
-    MemberFile(const MemberFile&) = delete;
-    MemberFile& operator=(const MemberFile&) = delete;
-
-private:
-    std::string path_;
-};
 
 // Steps 4 to 7 of loading, on a file already known to be a setup file.
 int load_setup_image(const std::vector<std::uint8_t>& file)
@@ -205,19 +188,16 @@ int open_setup_bytes(const std::vector<std::uint8_t>& bytes, const std::string& 
         }
         return hand_overs.convert_older_setup(path);
     case SetupFileShape::library: {
-        std::string member_path = path;
         if (!hand_overs.choose_library_member) {
             warn("Not a Valid Setup File!", open_caption);
             return 0;
         }
-        const int chosen =
-            hand_overs.choose_library_member(nullptr, path, setup_kind_letter, member_path);
+        // The member's temporary copy, removed on every way out.
+        std::optional<TempFile> copy;
+        const int chosen = take_library_member(nullptr, path, setup_kind_letter, copy);
         if (chosen != 1)
             return chosen;
-        // Never delete what the caller handed in, should a chooser report
-        // success without making a copy.
-        MemberFile cleanup(member_path != path ? member_path : std::string());
-        const std::optional<std::vector<std::uint8_t>> member = read_whole_file(member_path);
+        const std::optional<std::vector<std::uint8_t>> member = read_whole_file(copy->path());
         if (!member) {
             warn("Cannot Open Setup File!", open_caption);
             return 0;

@@ -79,7 +79,8 @@ TEST_F(HandOver, ANameThatBeginsWithAKindLetterNeedsTheFrameFirst)
     const Bytes file = small_program("INVENTORY");
     ASSERT_EQ(file[4], 'I');
     int offered_as_library = 0;
-    hand_overs.choose_library_member = [&](void*, const std::string&, char, std::string&) {
+    hand_overs.choose_library_member = [&](void*, const std::string&, char,
+                                           std::optional<TempFile>&) {
         ++offered_as_library;
         return -1;
     };

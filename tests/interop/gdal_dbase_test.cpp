@@ -24,10 +24,9 @@ class GdalTables : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (!test::have_program("ogr2ogr"))
-            GTEST_SKIP() << "GDAL's ogr2ogr is needed";
-        if (run_command("/usr/bin/python3 -c 'import dbfread'").status != 0)
-            GTEST_SKIP() << "python3-dbfread is needed";
+        KOVRA_NEED_PEER(test::have_program("ogr2ogr"), "GDAL's ogr2ogr is needed");
+        KOVRA_NEED_PEER(run_command("/usr/bin/python3 -c 'import dbfread'").status == 0,
+                        "python3-dbfread is needed");
     }
     // ogr2ogr's table of csv, with its layer creation options.
     void table_from_csv(const std::string& csv, const std::string& name, const std::string& options)

@@ -44,11 +44,10 @@ protected:
     ~Lrzsz() override { reset_comm_state(); }
     void SetUp() override
     {
-        if (!have_program("socat") || !have_program("sx") || !have_program("rx"))
-            GTEST_SKIP() << "socat or lrzsz (sx, rx) is not installed";
+        KOVRA_NEED_PEER(have_program("socat") && have_program("sx") && have_program("rx"),
+                        "socat or lrzsz (sx, rx) is not installed");
         cable = std::make_unique<SocatCable>(dir.path());
-        if (!cable->ok())
-            GTEST_SKIP() << "socat could not make a pseudo-terminal pair";
+        KOVRA_NEED_PEER(cable->ok(), "socat could not make a pseudo-terminal pair");
         ASSERT_TRUE(port.open(cable->b()));
         LineSettings s;
         s.baud_rate = 115200;

@@ -42,11 +42,10 @@ protected:
     {
         reset_comm_state();
         set_clock(nullptr);
-        if (!have_program("sx") || !have_program("rx"))
-            GTEST_SKIP() << "lrzsz (sx, rx) is not installed";
+        KOVRA_NEED_PEER(have_program("sx") && have_program("rx"),
+                        "lrzsz (sx, rx) is not installed");
         relay = std::make_unique<LineRelay>(115200);
-        if (!relay->ok())
-            GTEST_SKIP() << "no pseudo-terminals";
+        KOVRA_NEED_PEER(relay->ok(), "no pseudo-terminals");
         const RelayFault f = GetParam();
         relay->set_fault([f](int d, std::uint64_t off, std::uint8_t& b) {
             if (d != f.direction || off != f.offset)

@@ -18,8 +18,9 @@ class ToolTransfer : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (!test::have_program("socat") || !test::have_program("sx") || !test::have_program("rx"))
-            GTEST_SKIP() << "socat and lrzsz are needed";
+        KOVRA_NEED_PEER(test::have_program("socat") && test::have_program("sx") &&
+                            test::have_program("rx"),
+                        "socat and lrzsz are needed");
         cable = std::make_unique<test::SocatCable>(dir.path());
     }
     test::CommandResult tool(const std::string& args) const

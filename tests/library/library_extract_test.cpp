@@ -1,9 +1,12 @@
+#include "app/hand_overs.h"
+#include "common/hand_over.h"
 #include "library/library_extract.h"
 #include "library_fixtures.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <sys/stat.h>
 
 namespace kovra {
@@ -124,39 +127,51 @@ TEST_F(LibraryExtract, CancelGivesMinusOneAndLeavesNoFile)
 TEST_F(LibraryExtract, WithoutADialogEveryChoiceIsCancelled)
 {
     library_hooks = LIBRARY_HOOKS{};
-    std::string name = plant();
-    EXPECT_EQ(extract_library_file(nullptr, name), -1);
-    EXPECT_EQ(name, plant());
+    const LIBRARY_MEMBER_FILE member = open_library_member(nullptr, plant(), 0);
+    EXPECT_EQ(member.result, -1);
+    EXPECT_FALSE(member.ok());
+    EXPECT_EQ(files_in(tmp_.path()), 0u);
 }
 
-TEST_F(LibraryExtract, TheNameInAndOutIsReplacedAndTheCallerDeletesTheFile)
+// The readers' hand-over as the programs wire it: the reader is given the
+// member's temporary copy, which goes when the reader drops it.
+TEST_F(LibraryExtract, TheHandOverGivesTheReaderACopyThatGoesWithIt)
 {
+    const HAND_OVERS saved = hand_overs;
+    wire_core_hand_overs();
     script.answer = 0;
-    std::string name = plant();
-    ASSERT_EQ(extract_library_file(nullptr, name, 'S'), 1);
-    EXPECT_EQ(script.lines, (std::vector<std::string>{"Setup", "<<END OF LIST>>"}));
-    EXPECT_EQ(script.ptr, plant());
-    ASSERT_NE(name, plant());
-    // The copy outlives the call: the reader reads it, then deletes it.
-    EXPECT_EQ(*read_whole_file(name), cfg);
-    EXPECT_EQ(files_in(tmp_.path()), 1u);
-    std::filesystem::remove(name);
-
-    // A choice past the offered members is no choice: the name stays.
-    script.answer = 1;
-    name = plant();
-    EXPECT_EQ(extract_library_file(nullptr, name, 'S'), -1);
-    EXPECT_EQ(name, plant());
+    std::string path;
+    {
+        std::optional<TempFile> member;
+        ASSERT_EQ(take_library_member(nullptr, plant(), 'S', member), 1);
+        ASSERT_TRUE(member.has_value());
+        EXPECT_EQ(script.lines, (std::vector<std::string>{"Setup", "<<END OF LIST>>"}));
+        EXPECT_EQ(script.ptr, plant());
+        path = member->path();
+        EXPECT_NE(path, plant());
+        EXPECT_EQ(*read_whole_file(path), cfg);
+        EXPECT_EQ(files_in(tmp_.path()), 1u);
+    }
+    EXPECT_FALSE(std::filesystem::exists(path)) << "the copy goes with the reader's object";
     EXPECT_EQ(files_in(tmp_.path()), 0u);
+
+    // A choice past the offered members is no choice: nothing handed over.
+    script.answer = 1;
+    std::optional<TempFile> none;
+    EXPECT_EQ(take_library_member(nullptr, plant(), 'S', none), -1);
+    EXPECT_FALSE(none.has_value());
+    EXPECT_EQ(files_in(tmp_.path()), 0u);
+    EXPECT_EQ(*read_whole_file(plant()), alpha + beta + cfg) << "the library stays as it was";
+    hand_overs = saved;
 }
 
 TEST_F(LibraryExtract, ACopyThatCannotBeMadeIsNoSuccess)
 {
     ::setenv("TMPDIR", dir_.file("no/such/folder").c_str(), 1);
     script.answer = 0;
-    std::string name = plant();
-    EXPECT_EQ(extract_library_file(nullptr, name), 0);
-    EXPECT_EQ(name, plant());
+    const LIBRARY_MEMBER_FILE member = open_library_member(nullptr, plant(), 0);
+    EXPECT_EQ(member.result, 0);
+    EXPECT_FALSE(member.ok());
 }
 
 TEST_F(LibraryExtract, AReaderIsOfferedOnlyTheMembersOfItsKind)
@@ -178,11 +193,11 @@ TEST_F(LibraryExtract, AReaderIsOfferedOnlyTheMembersOfItsKind)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
         script.answer = 0;
-        std::string name = dir_.file("MIXED.LBK");
-        ASSERT_EQ(extract_library_file(nullptr, name, c.kind), 1);
+        const LIBRARY_MEMBER_FILE member =
+            open_library_member(nullptr, dir_.file("MIXED.LBK"), c.kind);
+        ASSERT_TRUE(member.ok());
         EXPECT_EQ(script.lines, c.lines);
-        EXPECT_EQ(*read_whole_file(name), c.first);
-        std::filesystem::remove(name);
+        EXPECT_EQ(*read_whole_file(member.path()), c.first);
     }
     // The second program, by its place among the programs.
     script.answer = 1;

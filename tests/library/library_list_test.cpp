@@ -1,6 +1,7 @@
 #include "library/library_file.h"
 #include "library/library_list.h"
 #include "library_fixtures.h"
+#include "support/ordinary_user.h"
 
 #include <gtest/gtest.h>
 
@@ -360,15 +361,22 @@ TEST_F(LibraryList, AMissingListedFileLeavesTheOldLibraryAsItWas)
 
 TEST_F(LibraryList, AnUnreadableListedFileLeavesTheOldLibraryAsItWas)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root reads every file";
+    // As an ordinary user (root reads every file), in a folder and over a
+    // library that user may write: only the unreadable member stops the save.
     const Bytes old = program_file("OLD");
     write("KEEP.LBK", old);
     write("SECRET.PGK", program_file("SECRET"));
+    ::chmod(dir_.path().c_str(), 0777);
+    ::chmod(dir_.file("KEEP.LBK").c_str(), 0666);
     ::chmod(dir_.file("SECRET.PGK").c_str(), 0);
     library_list_add(dir_.file("SECRET.PGK"));
-    EXPECT_EQ(save_library_file(dir_.file("KEEP.LBK")), 0);
+    const std::string keep = dir_.file("KEEP.LBK");
+    EXPECT_TRUE(test::as_ordinary_user([&] { return save_library_file(keep) == 0; }));
     EXPECT_EQ(dir_.read_bytes("KEEP.LBK"), old);
+    // Readable again, the same save as the same user goes through.
+    ::chmod(dir_.file("SECRET.PGK").c_str(), 0644);
+    EXPECT_TRUE(test::as_ordinary_user([&] { return save_library_file(keep) == 1; }));
+    EXPECT_EQ(dir_.read_bytes("KEEP.LBK"), program_file("SECRET"));
 }
 
 TEST_F(LibraryList, AFolderListedAsAFileIsRefused)

@@ -1,12 +1,11 @@
 #include "platform/temp_file.h"
+#include "support/ordinary_user.h"
 #include "support/temp_dir.h"
 
 #include <filesystem>
-#include <functional>
 #include <gtest/gtest.h>
 #include <optional>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace kovra {
@@ -85,22 +84,7 @@ TEST(AtomicWrite, PiecesAndAPatchCommitOnlyWhole)
     EXPECT_EQ(entries, 1);
 }
 
-// Runs body as an ordinary user: itself when it is one, else (as root, as in
-// CI) a child that has given up root for "nobody". Returns body's answer.
-bool as_ordinary_user(const std::function<bool()>& body)
-{
-    if (::geteuid() != 0)
-        return body();
-    const pid_t child = ::fork();
-    if (child == 0) {
-        if (::setgid(65534) != 0 || ::setuid(65534) != 0)
-            ::_exit(2);
-        ::_exit(body() ? 0 : 1);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
+using test::as_ordinary_user;
 
 TEST(AtomicWrite, ReadOnlyTargetIsLeftAlone)
 {

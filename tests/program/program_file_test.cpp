@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <optional>
 #include <sys/stat.h>
 
 namespace kovra {
@@ -147,7 +148,7 @@ TEST_F(ProgramFile, TrailingNonZeroByteGoesToTheLibraryMemberChooser)
 
     std::string offered;
     hand_overs.choose_library_member = [&](void* owner, const std::string& file, char,
-                                           std::string&) {
+                                           std::optional<TempFile>&) {
         EXPECT_EQ(owner, nullptr);
         offered = file;
         return -1; // the user cancelled
@@ -165,36 +166,37 @@ TEST_F(ProgramFile, ChosenLibraryMemberIsReadAndItsCopyRemoved)
 {
     Bytes lib = test::test_program_bytes;
     lib.insert(lib.end(), test::test_program_bytes.begin(), test::test_program_bytes.end());
-    const std::string member = dir.file("member.tmp");
-    hand_overs.choose_library_member = [&](void*, const std::string&, char, std::string& path) {
-        dir.write("member.tmp", test::test_program_bytes);
-        path = member;
+    // Stands in for the chooser: the member's bytes in a temporary file of
+    // the test's folder, handed over to the reader.
+    Bytes member_bytes;
+    std::string member;
+    hand_overs.choose_library_member = [&](void*, const std::string&, char,
+                                           std::optional<TempFile>& copy) {
+        copy = TempFile::create(dir.path(), "member-");
+        if (!copy || !write_file_atomically(copy->path(), member_bytes))
+            return 0;
+        member = copy->path();
         return 1;
     };
+    member_bytes = test::test_program_bytes;
     EXPECT_EQ(open_bytes(lib, "TWO.LBK"), 1);
     EXPECT_EQ(program_name(program.program_header), "TEST");
-    EXPECT_FALSE(dir.exists("member.tmp"));
+    ASSERT_FALSE(member.empty());
+    EXPECT_FALSE(std::filesystem::exists(member));
 
     // A member that is a lookup or setup file is no program: 0, and its copy
     // goes too.
-    Bytes lookup = test::test_program_bytes;
-    lookup[4] = 'R';
-    hand_overs.choose_library_member = [&](void*, const std::string&, char, std::string& path) {
-        dir.write("member.tmp", lookup);
-        path = member;
-        return 1;
-    };
+    member_bytes[4] = 'R';
+    member.clear();
     EXPECT_EQ(open_bytes(lib, "TWO.LBK"), 0);
-    EXPECT_FALSE(dir.exists("member.tmp"));
+    ASSERT_FALSE(member.empty());
+    EXPECT_FALSE(std::filesystem::exists(member));
 
-    // A chooser that hands back the offered file itself made no temporary
-    // copy: the file is read, and the user's library stays.
-    hand_overs.choose_library_member = [&](void*, const std::string& file, char,
-                                           std::string& path) {
-        path = file;
-        return 1;
-    };
-    EXPECT_EQ(open_bytes(lib, "TWO.LBK"), 1);
+    // A chooser that answers 1 without a copy gives nothing usable: the
+    // offered library is never read as the member, and it stays.
+    hand_overs.choose_library_member = [&](void*, const std::string&, char,
+                                           std::optional<TempFile>&) { return 1; };
+    EXPECT_EQ(open_bytes(lib, "TWO.LBK"), 0);
     EXPECT_EQ(dir.read_bytes("TWO.LBK"), lib);
 }
 
@@ -203,7 +205,8 @@ TEST_F(ProgramFile, UnknownKindWithWrongLengthGoesToTheOlderModelConversion)
     Bytes older = {0x10, 0x20, 0x30, 0x40, 'P', 1, 2, 3, 4, 5};
     EXPECT_EQ(open_bytes(older, "OLD.PRG"), 0) << "default: nothing usable";
     std::string converted;
-    hand_overs.choose_library_member = [](void*, const std::string&, char, std::string&) {
+    hand_overs.choose_library_member = [](void*, const std::string&, char,
+                                          std::optional<TempFile>&) {
         ADD_FAILURE() << "not a library";
         return 0;
     };

@@ -13,6 +13,8 @@
 #include "support/scripted_prompts.h"
 #include "support/temp_dir.h"
 
+#include <filesystem>
+#include <optional>
 #include <sys/stat.h>
 
 namespace kovra::test {
@@ -119,17 +121,23 @@ TEST_F(LookupFileTest, ZeroPaddingAfterTheStatedSizeIsIgnored)
 }
 
 std::string last_library;
+std::string last_member;
 int library_answer = 0;
-int choose_member(const std::string& library, std::string& member)
+int choose_member(const std::string& library, std::optional<TempFile>& member)
 {
     last_library = library;
     if (library_answer != 1)
         return library_answer;
-    // The first member, copied as the chooser would.
+    // The first member, copied beside the library as the chooser would.
     const auto bytes = read_whole_file(library);
-    member = library + ".member";
+    auto copy = TempFile::create(std::filesystem::path(library).parent_path().string(), "member-");
+    if (!bytes || !copy)
+        return 0;
     const std::uint32_t size = (std::uint32_t{(*bytes)[2]} << 8) | (*bytes)[3];
-    write_file_atomically(member, std::vector<std::uint8_t>(bytes->begin(), bytes->begin() + size));
+    write_file_atomically(copy->path(),
+                          std::vector<std::uint8_t>(bytes->begin(), bytes->begin() + size));
+    last_member = copy->path();
+    member = std::move(copy);
     return 1;
 }
 
@@ -139,7 +147,7 @@ TEST_F(LookupFileTest, FilesBackToBackGoToTheLibraryChooser)
     library.insert(library.end(), parts_file.begin(), parts_file.end());
     dir.write("TWO.LBK", library);
     hand_overs.choose_library_member = [](void*, const std::string& library, char kind,
-                                          std::string& member) {
+                                          std::optional<TempFile>& member) {
         EXPECT_EQ(kind, 'R');
         return choose_member(library, member);
     };
@@ -152,8 +160,51 @@ TEST_F(LookupFileTest, FilesBackToBackGoToTheLibraryChooser)
     library_answer = 1;
     EXPECT_EQ(open("TWO.LBK"), 3);
     EXPECT_EQ(store_texts(), parts_records);
-    EXPECT_FALSE(dir.exists("TWO.LBK.member")) << "the member's copy is removed";
+    ASSERT_FALSE(last_member.empty());
+    EXPECT_FALSE(std::filesystem::exists(last_member)) << "the member's copy is removed";
     EXPECT_TRUE(dir.exists("TWO.LBK"));
+    // A chooser that answers 1 without a copy gives nothing usable; the
+    // library itself is never read as the member, nor removed.
+    hand_overs.choose_library_member = [](void*, const std::string&, char,
+                                          std::optional<TempFile>&) { return 1; };
+    EXPECT_EQ(open("TWO.LBK"), 0);
+    EXPECT_TRUE(dir.exists("TWO.LBK"));
+}
+
+// A stated size past the file's end: a cut-short single file, never a
+// library (a library's first member ends inside it), so no member is
+// offered; the lookup reader refuses it with its own message.
+TEST_F(LookupFileTest, AStatedSizePastTheEndIsNoLibrary)
+{
+    static int offered = 0;
+    offered = 0;
+    hand_overs.choose_library_member = [](void*, const std::string&, char,
+                                          std::optional<TempFile>&) {
+        ++offered;
+        return -1;
+    };
+    for (const std::uint32_t past : {1u, 100u, 0x10000u}) {
+        SCOPED_TRACE(past);
+        std::vector<std::uint8_t> cut = parts_file;
+        const std::uint32_t stated = static_cast<std::uint32_t>(cut.size()) + past;
+        for (int i = 0; i < 4; ++i)
+            cut[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(stated >> (24 - 8 * i));
+        dir.write("CUT.LKK", cut);
+        prompts.clear();
+        prompts.answer(Answer::Ok);
+        EXPECT_LE(open("CUT.LKK"), 0) << "refused by the lookup reader";
+        EXPECT_EQ(offered, 0);
+        EXPECT_EQ(prompts.boxes().size(), 1u) << "the reader says why";
+    }
+    // The same file at its own size is a sound lookup file, and with a
+    // second file behind it a library.
+    dir.write("CUT.LKK", parts_file);
+    EXPECT_EQ(open("CUT.LKK"), 3);
+    std::vector<std::uint8_t> library = parts_file;
+    library.insert(library.end(), parts_file.begin(), parts_file.end());
+    dir.write("TWO.LBK", library);
+    EXPECT_EQ(open("TWO.LBK"), -1);
+    EXPECT_EQ(offered, 1);
 }
 
 std::string luvan_path;

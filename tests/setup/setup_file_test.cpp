@@ -9,8 +9,10 @@
 #include <csignal>
 #include <dirent.h>
 #include <gtest/gtest.h>
+#include <optional>
 #include <string>
 #include <sys/resource.h>
+#include <unistd.h>
 #include <vector>
 
 namespace kovra {
@@ -349,29 +351,41 @@ protected:
     }
 
     static inline std::string member_bytes;
+    static inline std::string member_dir;
     static inline std::string member_path;
     static inline std::string offered_path;
     static inline int answer = 1;
 
-    // Stands in for the member chooser: copies member_bytes to a new file.
-    static int choose(std::string& path)
+    // Stands in for the member chooser: copies member_bytes to a new
+    // temporary file in the test's folder and hands it over.
+    static int choose(const std::string& library, std::optional<TempFile>& copy)
     {
-        offered_path = path;
+        offered_path = library;
         if (answer != 1)
             return answer;
-        path = member_path;
-        write_file_atomically(member_path, member_bytes);
+        copy = TempFile::create(member_dir, "member-");
+        if (!copy || !write_file_atomically(copy->path(), member_bytes))
+            return 0;
+        member_path = copy->path();
         return 1;
+    }
+    // A copy was handed over, and the reader has removed it.
+    static void expect_copy_removed()
+    {
+        ASSERT_FALSE(member_path.empty()) << "no copy was handed over";
+        EXPECT_NE(::access(member_path.c_str(), F_OK), 0) << member_path;
     }
 
     void SetUp() override
     {
         SetupFile::SetUp();
-        member_path = dir_.file("member.tmp");
+        member_dir = dir_.path();
+        member_path.clear();
         answer = 1;
         offered_path.clear();
-        hand_overs.choose_library_member = [](void*, const std::string&, char, std::string& path) {
-            return choose(path);
+        hand_overs.choose_library_member = [](void*, const std::string& library, char,
+                                              std::optional<TempFile>& copy) {
+            return choose(library, copy);
         };
     }
 };
@@ -385,7 +399,7 @@ TEST_F(SetupLibrary, ChosenSetupMemberIsLoadedAndItsCopyDeleted)
     EXPECT_EQ(open_bytes(library(), "PLANT.LBK"), 1);
     EXPECT_EQ(offered_path, dir_.file("PLANT.LBK"));
     test::expect_same_setup(unusual, setup);
-    EXPECT_FALSE(dir_.exists("member.tmp"));
+    expect_copy_removed();
     EXPECT_TRUE(dir_.exists("PLANT.LBK"));
     EXPECT_TRUE(prompts_.boxes().empty());
 }
@@ -400,7 +414,7 @@ TEST_F(SetupLibrary, MemberOfAnotherKindIsRefusedAndDeleted)
     EXPECT_EQ(open_bytes(library(), "PLANT.LBK"), 0);
     expect_one_box("Not a Valid Setup File!", "Open File");
     test::expect_same_setup(test::unusual_setup(), setup);
-    EXPECT_FALSE(dir_.exists("member.tmp"));
+    expect_copy_removed();
 }
 
 TEST_F(SetupLibrary, MemberWithABadChecksumGives255AndIsDeleted)
@@ -412,7 +426,7 @@ TEST_F(SetupLibrary, MemberWithABadChecksumGives255AndIsDeleted)
     EXPECT_EQ(open_bytes(library(), "PLANT.LBK"), 255);
     expect_one_box("Invalid Checksum in Setup File!", "Invalid Checksum");
     EXPECT_EQ(int{setup.*setup_option_table[5].member}, int{image[10]});
-    EXPECT_FALSE(dir_.exists("member.tmp"));
+    expect_copy_removed();
 }
 
 TEST_F(SetupLibrary, CancelledChoiceReturnsItsResultAndChangesNothing)
@@ -425,13 +439,15 @@ TEST_F(SetupLibrary, CancelledChoiceReturnsItsResultAndChangesNothing)
     EXPECT_TRUE(dir_.exists("PLANT.LBK"));
 }
 
-TEST_F(SetupLibrary, ChooserThatKeepsThePathNeverDeletesTheLibrary)
+TEST_F(SetupLibrary, ChooserThatGivesNoCopyNeverDeletesTheLibrary)
 {
-    hand_overs.choose_library_member = [](void*, const std::string&, char, std::string&) {
-        return 1;
-    };
-    // The library itself is read: its first member is a sound setup.
-    EXPECT_EQ(open_bytes(library(), "PLANT.LBK"), 1);
+    hand_overs.choose_library_member = [](void*, const std::string&, char,
+                                          std::optional<TempFile>&) { return 1; };
+    // Nothing usable: the library itself is not read as the member, and it
+    // stays.
+    setup = test::unusual_setup();
+    EXPECT_EQ(open_bytes(library(), "PLANT.LBK"), 0);
+    test::expect_same_setup(test::unusual_setup(), setup);
     EXPECT_TRUE(dir_.exists("PLANT.LBK"));
 }
 
@@ -453,7 +469,8 @@ TEST_F(SetupFile, ProgramFileIsRefusedNotTakenForALibrary)
     program.resize(program.size() - 2);
     static bool chooser_called = false;
     chooser_called = false;
-    hand_overs.choose_library_member = [](void*, const std::string&, char, std::string&) {
+    hand_overs.choose_library_member = [](void*, const std::string&, char,
+                                          std::optional<TempFile>&) {
         chooser_called = true;
         return 0;
     };
