@@ -52,16 +52,26 @@ env "${sanitizers[@]}" QT_QPA_PLATFORM=offscreen XDG_CONFIG_HOME="$(mktemp -d)" 
   build-asan/kovra-programmer --gallery build-asan/gallery >/dev/null
 ls build-asan/gallery | sed 's/^/  /'
 
-step "fuzz targets, ${fuzz_seconds}s each"
-CXX=clang++ scripts/build.sh build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DKOVRA_FUZZ=ON -DKOVRA_GUI=OFF \
-  -DKOVRA_BENCH=OFF -DBUILD_TESTING=OFF
-for target in build-fuzz/fuzz/*_fuzz; do
+step "fuzz targets, ${fuzz_seconds}s each, ${jobs} at a time"
+# Only the targets are built (with the whole core instrumented), not kovra-tool.
+cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DKOVRA_FUZZ=ON \
+  -DKOVRA_GUI=OFF -DKOVRA_BENCH=OFF -DBUILD_TESTING=OFF >/dev/null
+cmake --build build-fuzz -j"$jobs" --target fuzz_targets
+# Each target on its own seeds' copy; its last lines are printed when it
+# ends, and any target that finds a fault fails the step.
+fuzz_one() {
+  local target=$1 seconds=$2 name corpus status=0
   name=$(basename "$target")
   corpus=$(mktemp -d)
   [ -d "fuzz/corpus/$name" ] && cp -r "fuzz/corpus/$name/." "$corpus/"
-  echo "--- $name"
-  "$target" -max_total_time="$fuzz_seconds" -max_len=4096 -print_final_stats=0 "$corpus" 2>&1 | tail -n 2
-  rm -rf "$corpus"
-done
+  "$target" -max_total_time="$seconds" -max_len=4096 -print_final_stats=0 "$corpus" \
+    >"$corpus.log" 2>&1 || status=$?
+  { echo "--- $name"; tail -n 2 "$corpus.log"; }
+  [ "$status" -eq 0 ] || { echo "$name found a fault (exit $status):" >&2; tail -n 40 "$corpus.log" >&2; }
+  rm -rf "$corpus" "$corpus.log"
+  return "$status"
+}
+export -f fuzz_one
+printf '%s\n' build-fuzz/fuzz/*_fuzz | xargs -P "$jobs" -I{} bash -c 'fuzz_one "$1" "$2"' _ {} "$fuzz_seconds"
 
 step "all tests passed"
