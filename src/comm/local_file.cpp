@@ -14,40 +14,6 @@ namespace kovra {
 
 namespace {
 
-// Opens without waiting (a FIFO would wait for a writer), then takes only
-// a regular file and lets the descriptor block again.
-int open_regular(const std::string& path, int flags, mode_t mode = 0)
-{
-    const int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC, mode);
-    if (fd < 0)
-        return -1;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return -1;
-    }
-    const int fl = ::fcntl(fd, F_GETFL);
-    if (fl < 0 || ::fcntl(fd, F_SETFL, fl & ~O_NONBLOCK) != 0) {
-        ::close(fd);
-        return -1;
-    }
-    return fd;
-}
-
-// The file a link names, so that the link stays and its file is replaced.
-std::string resolved(const std::string& path)
-{
-    struct stat st {};
-    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
-        return path;
-    char* real = ::realpath(path.c_str(), nullptr);
-    if (!real)
-        return path;
-    std::string r = real;
-    std::free(real);
-    return r;
-}
-
 std::string folder_of(const std::string& path)
 {
     std::string dir = std::filesystem::path(path).parent_path().string();
@@ -84,7 +50,7 @@ LocalFile::~LocalFile()
 bool LocalFile::open_for_sending(const std::string& path)
 {
     close();
-    fd_ = open_regular(path, O_RDONLY);
+    fd_ = open_regular_file(path, O_RDONLY, 0);
     return fd_ >= 0;
 }
 
@@ -93,7 +59,7 @@ bool LocalFile::open_for_receiving(const std::string& path, bool append)
     close();
     // Opened without O_TRUNC and emptied only once the lock is held, so a
     // file another transfer is writing is not cut under it.
-    const int fd = open_regular(path, O_RDWR | O_CREAT, 0666);
+    const int fd = open_regular_file(path, O_RDWR | O_CREAT, 0666);
     if (fd < 0)
         return false;
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
@@ -112,14 +78,14 @@ bool LocalFile::open_for_receiving(const std::string& path, bool append)
 bool LocalFile::open_for_replacing(const std::string& path)
 {
     close();
-    const std::string target = resolved(path);
+    const std::string target = resolve_link(path);
     struct stat st {};
     if (::stat(target.c_str(), &st) == 0) {
         // An existing target must be a file this user may write, as for a
         // receive straight into it, and one no other transfer holds.
         if (!S_ISREG(st.st_mode) || ::access(target.c_str(), W_OK) != 0)
             return false;
-        target_fd_ = open_regular(target, O_RDONLY);
+        target_fd_ = open_regular_file(target, O_RDONLY, 0);
         if (target_fd_ < 0 || ::flock(target_fd_, LOCK_EX | LOCK_NB) != 0) {
             close();
             return false;

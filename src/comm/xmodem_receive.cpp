@@ -44,8 +44,9 @@ private:
     int next_packet_byte();
     // A byte other than SOH where a packet should begin.
     int between_packets(std::uint8_t b);
-    // NAK, counted as an error and against the retry budget.
-    int refuse();
+    // NAK, counted as an error and against the retry budget; with
+    // drop_rest, once the rest of a refused packet has passed.
+    int refuse(bool drop_rest = false);
     void await_next_packet();
     int end_with_eot();
     int cancel_with(int result);
@@ -236,9 +237,14 @@ void Receiver::await_next_packet()
     last_answer_ = timer_;
 }
 
-int Receiver::refuse()
+int Receiver::refuse(bool drop_rest)
 {
     count_error();
+    if (drop_rest) {
+        const LineEvent e = purge(timer_ + packet_limit_ms);
+        if (e != LineEvent::nothing && e != LineEvent::byte)
+            return failed(e);
+    }
     const int r = answer(NAK);
     if (r != transfer_completed)
         return r;
@@ -290,16 +296,7 @@ int Receiver::judge_packet()
         const int r = answer(ACK);
         return r == transfer_completed ? going_on : r;
     }
-    count_error();
-    const LineEvent e = purge(timer_ + packet_limit_ms);
-    if (e != LineEvent::nothing && e != LineEvent::byte)
-        return failed(e);
-    const int r = answer(NAK);
-    if (r != transfer_completed)
-        return r;
-    if (--budget_ < 0)
-        return cancel_with(transfer_retries_exceeded);
-    return going_on;
+    return refuse(true);
 }
 
 int Receiver::between_packets(std::uint8_t b)
@@ -330,15 +327,9 @@ int Receiver::between_packets(std::uint8_t b)
     out_of_step_ = true;
     if (!refused)
         return going_on;
-    count_error();
-    const LineEvent p = purge(timer_ + packet_limit_ms);
-    if (p != LineEvent::nothing && p != LineEvent::byte)
-        return failed(p);
-    const int r = answer(NAK);
-    if (r != transfer_completed)
+    const int r = refuse(true);
+    if (r != going_on)
         return r;
-    if (--budget_ < 0)
-        return cancel_with(transfer_retries_exceeded);
     out_of_step_ = false;
     cans_ = 0;
     last_answer_ = now();

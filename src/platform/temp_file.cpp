@@ -88,21 +88,6 @@ bool TempFile::close_checked()
 
 namespace {
 
-// The file a link names, so that the rename replaces that file and the link
-// stays (a settings file kept elsewhere and linked into place).
-std::string resolve_link(const std::string& path)
-{
-    struct stat st {};
-    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
-        return path;
-    char* real = ::realpath(path.c_str(), nullptr);
-    if (!real)
-        return path;
-    std::string resolved = real;
-    std::free(real);
-    return resolved;
-}
-
 bool write_all_at(int fd, const unsigned char* data, std::size_t size, std::uint64_t offset)
 {
     while (size > 0) {
@@ -327,9 +312,14 @@ std::optional<std::vector<std::uint8_t>> read_whole_file(const std::string& path
 
 int open_regular_file(const std::string& path, std::uint64_t* size)
 {
+    return open_regular_file(path, O_RDONLY, 0, size);
+}
+
+int open_regular_file(const std::string& path, int flags, unsigned mode, std::uint64_t* size)
+{
     // Without O_NONBLOCK, opening a FIFO waits for a writer, for ever if
     // none comes; a regular file reads the same either way.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    const int fd = ::open(path.c_str(), flags | O_CLOEXEC | O_NONBLOCK, static_cast<mode_t>(mode));
     if (fd < 0)
         return -1;
     struct stat st {};
@@ -338,9 +328,11 @@ int open_regular_file(const std::string& path, std::uint64_t* size)
         errno = EINVAL;
         return -1;
     }
-    const int flags = ::fcntl(fd, F_GETFL);
-    if (flags >= 0)
-        (void)::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    const int fl = ::fcntl(fd, F_GETFL);
+    if (fl < 0 || ::fcntl(fd, F_SETFL, fl & ~O_NONBLOCK) != 0) {
+        ::close(fd);
+        return -1;
+    }
     if (size)
         *size = static_cast<std::uint64_t>(st.st_size);
     return fd;
@@ -437,6 +429,19 @@ bool make_directories(const std::string& dir)
     if (error)
         return false;
     return std::filesystem::is_directory(dir, error);
+}
+
+std::string resolve_link(const std::string& path)
+{
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+        return path;
+    char* real = ::realpath(path.c_str(), nullptr);
+    if (!real)
+        return path;
+    std::string resolved = real;
+    std::free(real);
+    return resolved;
 }
 
 } // namespace kovra

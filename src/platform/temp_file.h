@@ -126,8 +126,17 @@ read_file_start(const std::string& path, std::uint64_t max_bytes, ReadFailure* w
 // refused at once, not waited on); the descriptor, or -1 when the file
 // cannot be opened or is not a regular file. *size gets its length.
 int open_regular_file(const std::string& path, std::uint64_t* size = nullptr);
+// The same with open's flags and mode (O_RDWR | O_CREAT, 0666 for a file
+// written into); the descriptor blocks again once it is known to be a file.
+int open_regular_file(const std::string& path, int flags, unsigned mode,
+                      std::uint64_t* size = nullptr);
 
 // Creates dir and its missing parents (mode 0755); true when it exists after.
 bool make_directories(const std::string& dir);
+
+// The file a symbolic link names, so that a file replaced by a rename is the
+// link's file and the link stays (a settings file kept elsewhere and linked
+// into place); any other path as it is.
+std::string resolve_link(const std::string& path);
 
 } // namespace kovra
