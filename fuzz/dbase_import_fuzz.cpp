@@ -21,10 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::uint8_t* file = data + 1;
     const std::size_t length = size - 1;
     const fuzz::ImportChoice choice(data[0], length);
-    IMPORT_OPTIONS options;
-    options.all_fields = choice.all_fields;
-    options.fields = {1, 3};
-    options.switches = choice.switches;
+    const IMPORT_OPTIONS options = choice.options();
 
     // Record by record, the reference.
     fuzz::start_records();

@@ -54,6 +54,16 @@ struct ImportChoice {
         return (units ? units : 1) * unit;
     }
 
+    // The import's options: the switches, and every field or fields 1 and 3.
+    IMPORT_OPTIONS options() const
+    {
+        IMPORT_OPTIONS o;
+        o.all_fields = all_fields;
+        o.fields = {1, 3};
+        o.switches = switches;
+        return o;
+    }
+
     IMPORT_SWITCHES switches;
     bool all_fields = true;
     Way way = Way::none;
