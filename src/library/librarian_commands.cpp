@@ -75,12 +75,13 @@ std::string ask_for_file_to_add()
 std::vector<std::string> members_left_out(const std::string& library_path)
 {
     std::vector<std::string> out;
-    const std::optional<std::vector<std::uint8_t>> bytes = read_whole_file(library_path);
-    if (!bytes)
+    // Only the members' headers and names are read, as the Open's own walk.
+    const LibraryFileBytes bytes(library_path);
+    if (!bytes.is_open())
         return out;
     const std::vector<std::string>& listed = library.library_files;
     std::size_t next = 0;
-    for (const LIBRARY_MEMBER& member : walk_library(*bytes, KindLetters::upper_case).members) {
+    for (const LIBRARY_MEMBER& member : walk_library(bytes, KindLetters::upper_case).members) {
         const std::string name = member_file_name(member, library_path);
         if (next < listed.size() && ::strcasecmp(name.c_str(), listed[next].c_str()) == 0)
             ++next;
