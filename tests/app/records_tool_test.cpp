@@ -3,6 +3,7 @@
 
 #include "common/json.h"
 #include "platform/temp_file.h"
+#include "support/need_peer.h"
 #include "tool_test_support.h"
 
 #include <cstdlib>
@@ -122,8 +123,8 @@ TEST_F(RecordsTool, TextImportTakesTheChosenFieldsAndCleaningSwitches)
 
 TEST_F(RecordsTool, DbaseImportThroughShapelibsTable)
 {
-    if (std::system("command -v dbfcreate >/dev/null 2>&1") != 0)
-        GTEST_SKIP() << "shapelib's dbfcreate is not installed";
+    KOVRA_NEED_PEER(std::system("command -v dbfcreate >/dev/null 2>&1") == 0,
+                    "shapelib's dbfcreate is not installed");
     const std::string base = dir.file("items");
     ASSERT_EQ(run_command("dbfcreate " + shell_quote(base) +
                           " -s CODE 8 -s NAME 20 -n QTY 6 0 && dbfadd " + shell_quote(base) +

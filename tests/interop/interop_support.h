@@ -2,6 +2,8 @@
 // A pseudo-terminal cable made by socat, and peers run as child processes
 // with their standard input and output on one end of it.
 
+#include "../support/need_peer.h"
+
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -16,28 +18,6 @@
 #include <vector>
 
 namespace kovra::test {
-
-// True when CI runs the tests (CI=true, as scripts/test.sh sets). There the
-// peers are among the installed test packages, so a missing one is a fault
-// of the set-up, not a reason to skip.
-inline bool peers_required()
-{
-    const char* ci = std::getenv("CI");
-    return ci && (std::string(ci) == "true" || std::string(ci) == "1");
-}
-
-// Skips the test when a peer it needs is not there (its program missing, no
-// pseudo-terminal for it), or fails it under CI.
-#define KOVRA_NEED_PEER(available, why)                                                            \
-    do {                                                                                           \
-        if (!(available)) {                                                                        \
-            if (::kovra::test::peers_required()) {                                                 \
-                GTEST_FAIL() << (why) << " (CI=true, so this fails instead of skipping)";          \
-            } else {                                                                               \
-                GTEST_SKIP() << (why);                                                             \
-            }                                                                                      \
-        }                                                                                          \
-    } while (false)
 
 inline bool have_program(const std::string& name)
 {

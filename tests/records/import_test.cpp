@@ -6,6 +6,7 @@
 #include "dbase_builder.h"
 #include "records/edit_file.h"
 #include "records_test_support.h"
+#include "support/need_peer.h"
 #include "support/scripted_prompts.h"
 #include "support/temp_dir.h"
 
@@ -503,8 +504,10 @@ TEST_F(ImportTest, LinesAcrossTheInputBuffersEdgeReadWhole)
 // A table written by shapelib's own tools, a producer nobody here wrote.
 TEST_F(ImportTest, TableWrittenByDbfcreate)
 {
-    if (std::system("command -v dbfcreate >/dev/null 2>&1 && command -v dbfadd >/dev/null 2>&1"))
-        GTEST_SKIP() << "shapelib's tools are not installed";
+    KOVRA_NEED_PEER(
+        std::system("command -v dbfcreate >/dev/null 2>&1 && command -v dbfadd >/dev/null 2>&1") ==
+            0,
+        "shapelib's tools are not installed");
     const std::string f = dir.file("parts");
     const std::string q = shell_quote(f);
     ASSERT_EQ(run_command("dbfcreate " + q + " -s CODE 6 -s DESCR 20 -n QTY 5 0").status, 0);
