@@ -36,6 +36,7 @@ step "build with AddressSanitizer and UndefinedBehaviorSanitizer (warnings are e
 # Line tables (-g1) are all the sanitizers' reports need, and compile and
 # link faster than full debug information.
 scripts/build.sh build-asan -DKOVRA_WERROR=ON -DKOVRA_SANITIZE=ON -DKOVRA_BENCH=ON -DKOVRA_PCH=ON \
+  -DKOVRA_TESTS_O0=ON \
   -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG"
 if ldd build-asan/kovra-tool | grep -qi qt; then
   echo "kovra-tool links Qt" >&2
