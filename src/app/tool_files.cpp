@@ -3,6 +3,7 @@
 // extension).
 
 #include "app/tool_registry.h"
+#include "library/library_file.h"
 #include "platform/temp_file.h"
 
 #include <algorithm>
@@ -209,26 +210,10 @@ bool FileHead::zero_from(std::uint64_t offset) const
             return false;
     if (whole())
         return true;
-    // The rest in blocks, never all of it at once.
-    const int fd = open_regular_file(path);
-    if (fd < 0)
-        return false;
-    std::uint64_t at = std::max<std::uint64_t>(offset, bytes.size());
-    std::vector<std::uint8_t> block(large_head_size);
-    bool zero = true;
-    while (zero && at < size) {
-        const std::size_t want =
-            static_cast<std::size_t>(std::min<std::uint64_t>(block.size(), size - at));
-        const ssize_t n = ::pread(fd, block.data(), want, static_cast<off_t>(at));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break; // cut short meanwhile: what is there was zero
-        zero = std::all_of(block.begin(), block.begin() + n, [](std::uint8_t b) { return b == 0; });
-        at += static_cast<std::uint64_t>(n);
-    }
-    ::close(fd);
-    return zero;
+    // The rest from the disk in blocks, never all of it at once; a read
+    // that fails is no zero.
+    const LibraryFileBytes file(path);
+    return file.is_open() && file.zero_from(std::max<std::uint64_t>(offset, bytes.size()));
 }
 
 std::optional<FileHead> read_file_head(const std::string& path)

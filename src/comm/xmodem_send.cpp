@@ -64,6 +64,13 @@ namespace {
 
 using namespace xmodem;
 
+// A receiver's request for the file: "C" (or "c") for CRC blocks, NAK for
+// checksum blocks.
+bool is_start_request(std::uint8_t b)
+{
+    return b == CRC_START || b == 'c' || b == NAK;
+}
+
 class Sender {
 public:
     Sender(TransferView& view, SerialDevice& port, std::size_t block)
@@ -189,7 +196,7 @@ int Sender::await_start(int& start_char)
             continue;
         if (e != LineEvent::byte)
             return failed(e);
-        if (b == CRC_START || b == 'c' || b == NAK)
+        if (is_start_request(b))
             start_char = b;
     }
     // A receiver started early has asked many times: its older requests
@@ -204,7 +211,7 @@ int Sender::await_start(int& start_char)
             break;
         if (e != LineEvent::byte)
             return failed(e);
-        if (b == CRC_START || b == 'c' || b == NAK)
+        if (is_start_request(b))
             start_char = b;
         // A line that never stops delivering: go on with what was seen.
         if (clock.tick_count() - drain_start > start_drain_limit_ms)
