@@ -20,16 +20,6 @@ std::string folder_of(const std::string& path)
     return dir.empty() ? "." : dir;
 }
 
-// The rename is only durable once the folder itself is on disk.
-void sync_folder(const std::string& dir)
-{
-    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        (void)::fsync(fd);
-        ::close(fd);
-    }
-}
-
 mode_t mode_for(int target_fd)
 {
     struct stat st {};
@@ -184,7 +174,7 @@ bool LocalFile::commit()
     fd_ = -1;
     if (!stored || !closed || ::rename(temp_path_.c_str(), target_.c_str()) != 0)
         return false;
-    sync_folder(folder_of(target_));
+    sync_folder_of(target_);
     temp_path_.clear();
     drop_temp();
     return true;

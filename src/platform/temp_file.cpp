@@ -116,22 +116,6 @@ constexpr std::uint64_t early_write_back = 2 * 1024 * 1024;
 constexpr std::uint64_t background_flush_start = 8 * 1024 * 1024;
 constexpr std::uint64_t background_flush_step = 4 * 1024 * 1024;
 
-// Puts a folder's entries on the disk, as fsync does for a file's data: a
-// rename is only an entry in the folder, and until the folder is written a
-// crash can bring the old file back. A folder that may be written but not
-// read cannot be opened for this; the rename stands all the same. A failure
-// cannot undo the rename either: the file in place is the whole new
-// content, so the save stands.
-void sync_folder(const std::string& folder)
-{
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    while (::fsync(fd) != 0 && errno == EINTR) {
-    }
-    ::close(fd);
-}
-
 bool write_atomically(const std::string& target, const unsigned char* data, std::size_t size)
 {
     AtomicFileWriter out(target);
@@ -283,8 +267,7 @@ bool AtomicFileWriter::commit()
     if (::rename(tmp_->path().c_str(), target_.c_str()) != 0)
         return false;
     tmp_->keep();
-    std::string folder = std::filesystem::path(target_).parent_path().string();
-    sync_folder(folder.empty() ? std::string(".") : folder);
+    sync_folder_of(target_);
     return true;
 }
 
@@ -442,6 +425,19 @@ std::string resolve_link(const std::string& path)
     std::string resolved = real;
     std::free(real);
     return resolved;
+}
+
+void sync_folder_of(const std::string& path)
+{
+    std::string folder = std::filesystem::path(path).parent_path().string();
+    if (folder.empty())
+        folder = ".";
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    while (::fsync(fd) != 0 && errno == EINTR) {
+    }
+    ::close(fd);
 }
 
 } // namespace kovra

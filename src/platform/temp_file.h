@@ -139,4 +139,11 @@ bool make_directories(const std::string& dir);
 // into place); any other path as it is.
 std::string resolve_link(const std::string& path);
 
+// Puts the entries of the folder holding path on the disk, as fsync does for
+// a file's data: a rename is only an entry in the folder, and until the
+// folder is written a crash can bring the old file back. A folder that may be
+// written but not read cannot be opened for this, and a failure cannot undo
+// the rename: either way the file in place is the whole new content.
+void sync_folder_of(const std::string& path);
+
 } // namespace kovra
