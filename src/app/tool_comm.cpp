@@ -7,14 +7,18 @@
 #include "comm/comm_setup.h"
 #include "comm/comm_state.h"
 #include "comm/transfer_drivers.h"
+#include "comm/transfer_progress.h"
 #include "comm/transfer_results.h"
 #include "comm/transfer_view.h"
+#include "platform/clock.h"
 
 #include <atomic>
 #include <csignal>
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace kovra::tool {
@@ -73,11 +77,20 @@ void apply(const TransferOptions& o)
     comm_setup.interface_mode = 0;
 }
 
-// The window's fields as one line on a terminal: what the transfer shows
-// (blocks, bytes, errors, status), rewritten in place.
+// The window's fields as one line on a terminal: the progress bar, the
+// rate and the time left, then what the transfer shows (blocks, bytes,
+// errors, status), rewritten in place and cut to the terminal's width.
 class ConsoleTransferView : public TransferView {
 public:
-    explicit ConsoleTransferView(bool show) : show_(show) {}
+    ConsoleTransferView(bool show, std::uint64_t total) : show_(show)
+    {
+        progress_.start(total);
+        if (show_) {
+            winsize ws{};
+            if (::ioctl(STDERR_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_col >= 20)
+                width_ = ws.ws_col - 1;
+        }
+    }
     ~ConsoleTransferView() override
     {
         if (shown_)
@@ -86,30 +99,59 @@ public:
     void show_value(const std::string& label, const std::string& text) override
     {
         values_[label] = text;
-        if (label == "Status:")
-            status_ = text;
-        if (!show_)
-            return;
-        std::string line;
-        for (const auto& [l, v] : values_)
-            if (!v.empty())
-                line += (line.empty() ? "" : "  ") + l + " " + v;
-        std::fprintf(stderr, "\r%-79.79s", line.c_str());
-        std::fflush(stderr);
-        shown_ = true;
+        progress_.observe(label, text, clock_source().tick_count());
+        redraw();
     }
     void set_action_text(const std::string&) override {}
-    bool cancel_pressed() override { return interrupted.exchange(false); }
+    bool cancel_pressed() override
+    {
+        // The rate and the time left move between the counts too.
+        const std::uint32_t now = clock_source().tick_count();
+        if (show_ && now - drawn_at_ >= redraw_ms)
+            redraw();
+        return interrupted.exchange(false);
+    }
     void show_note(const std::string& text) override { note_ = text; }
     const std::string& note() const { return note_; }
 
 private:
+    static constexpr std::uint32_t redraw_ms = 250;
+
+    void redraw()
+    {
+        if (!show_)
+            return;
+        drawn_at_ = clock_source().tick_count();
+        std::string line = progress_line_text(progress_, drawn_at_);
+        for (const auto& [l, v] : values_)
+            if (!v.empty())
+                line += (line.empty() ? "" : "  ") + l + " " + v;
+        if (line.size() > width_)
+            line.resize(width_);
+        line.resize(width_, ' ');
+        std::fprintf(stderr, "\r%s", line.c_str());
+        std::fflush(stderr);
+        shown_ = true;
+    }
+
     bool show_;
     bool shown_ = false;
+    std::size_t width_ = 79;
+    std::uint32_t drawn_at_ = 0;
+    TransferProgress progress_;
     std::map<std::string, std::string> values_;
-    std::string status_;
     std::string note_;
 };
+
+// The size of the file to send, for the progress bar; 0 (not known) for a
+// receive or a file that cannot be looked at.
+std::uint64_t size_to_send(bool send, const std::string& file)
+{
+    struct stat st {};
+    if (!send || ::stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return 0;
+    return static_cast<std::uint64_t>(st.st_size);
+}
 
 Subcommand transfer_command(const char* name, const char* summary, bool send)
 {
@@ -117,12 +159,16 @@ Subcommand transfer_command(const char* name, const char* summary, bool send)
         name, summary,
         "Uses the [COMM] settings of RURORO.INI unless overridden; --port picks COMn (its\n"
         "device from [PORTS], default /dev/ttyS<n-1>), --device names the device itself.\n"
-        "On a terminal a progress line shows on standard error; Ctrl+C cancels the\n"
-        "transfer. The final status text is printed; the exit status is 0 only for\n"
-        "\"Completed\". A note goes to standard error when a send completed but the\n"
-        "receiver did not confirm the end, and when a receive did not complete: the\n"
-        "file received into is then left as it was and what arrived is kept as\n"
-        "FILE.partial (XMODEM).",
+        "On a terminal a progress line shows on standard error: a bar with the share\n"
+        "sent, the rate in bytes a second and the time left (a receive, whose size\n"
+        "nobody knows beforehand, shows the bytes and the rate), then the counters.\n"
+        "Ctrl+C cancels the transfer. The final status text is printed; the exit\n"
+        "status is 0 only for \"Completed\". A note goes to standard error when a send\n"
+        "completed but the receiver did not confirm the end, when the serial device\n"
+        "went away during the transfer (an adapter unplugged), and when a receive\n"
+        "did not complete: the file received into is then left as it was and what\n"
+        "arrived is kept as FILE.partial (XMODEM). A device the user may not open\n"
+        "is named with the group to join (dialout on Debian).",
         [send](CLI::App& command) -> Runner {
             auto o = std::make_shared<TransferOptions>();
             add_transfer_options(command, *o);
@@ -136,7 +182,8 @@ Subcommand transfer_command(const char* name, const char* summary, bool send)
                 int result = 0;
                 std::string note;
                 {
-                    ConsoleTransferView view(::isatty(STDERR_FILENO) != 0);
+                    ConsoleTransferView view(::isatty(STDERR_FILENO) != 0,
+                                             size_to_send(send, o->file));
                     std::string file = o->file;
                     result = send ? send_file(view, file) : receive_file(view, file);
                     note = view.note();
@@ -153,10 +200,13 @@ Subcommand transfer_command(const char* name, const char* summary, bool send)
 
 } // namespace
 
+Subcommand ports_command(); // tool_ports.cpp
+
 void register_comm_commands()
 {
     add_subcommand(transfer_command("send", "send a file to the terminal", true));
     add_subcommand(transfer_command("receive", "receive a file from the terminal", false));
+    add_subcommand(ports_command());
 }
 
 } // namespace kovra::tool

@@ -110,3 +110,42 @@ std::string port_device_path(std::uint32_t port)
 }
 
 } // namespace kovra
+
+namespace kovra {
+
+bool write_port_device_path(std::uint32_t port, const std::string& path)
+{
+    return settings_file().write_string("PORTS", "COM" + std::to_string(port), path);
+}
+
+std::vector<PortMapping> port_mappings()
+{
+    std::vector<std::uint32_t> numbers = {1, 2, 3, 4};
+    for (const std::string& key : settings_file().keys("PORTS")) {
+        if (key.size() < 4 || !std::equal(key.begin(), key.begin() + 3, "COM", [](char a, char b) {
+                return std::toupper(static_cast<unsigned char>(a)) == b;
+            }))
+            continue;
+        const std::string digits = key.substr(3);
+        if (digits.size() > 9 || !std::all_of(digits.begin(), digits.end(),
+                                              [](unsigned char c) { return std::isdigit(c) != 0; }))
+            continue;
+        const auto n = static_cast<std::uint32_t>(std::stoul(digits));
+        if (n != 0 && std::find(numbers.begin(), numbers.end(), n) == numbers.end())
+            numbers.push_back(n);
+    }
+    std::sort(numbers.begin(), numbers.end());
+    std::vector<PortMapping> out;
+    for (const std::uint32_t n : numbers) {
+        PortMapping m;
+        m.port = n;
+        m.device = port_device_path(n);
+        const std::string marker = "\x01";
+        m.mapped =
+            settings_file().get_string("PORTS", "COM" + std::to_string(n), marker, 4096) != marker;
+        out.push_back(m);
+    }
+    return out;
+}
+
+} // namespace kovra

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace kovra {
 
@@ -73,5 +74,16 @@ std::string phone_number_kept(const std::string& typed);
 // /dev/ttyS<n-1> for COM1 to COM4. Other numbers have no device unless
 // [PORTS] names one (empty result).
 std::string port_device_path(std::uint32_t port);
+// Makes COMn stand for this device: key "COMn" of [PORTS], the rest of the
+// file kept as it is. False when the file could not be written.
+bool write_port_device_path(std::uint32_t port, const std::string& path);
+
+struct PortMapping {
+    std::uint32_t port = 0;
+    std::string device;  // "" when the port stands for no device
+    bool mapped = false; // named in [PORTS]; otherwise the built-in default
+};
+// COM1 to COM4 and every other COMn that [PORTS] names, in port order.
+std::vector<PortMapping> port_mappings();
 
 } // namespace kovra

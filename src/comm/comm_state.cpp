@@ -27,6 +27,11 @@ std::string log_size_text(std::uint64_t count)
     return s;
 }
 
+std::vector<SerialPortInfo> serial_ports_present()
+{
+    return comm_hooks.list_ports ? comm_hooks.list_ports() : list_serial_ports();
+}
+
 bool modem_in_use(bool sending)
 {
     if (comm_setup.interface_mode == 0)

@@ -3,11 +3,13 @@
 // windows, the modem steps and the receive log plug in.
 
 #include "platform/serial_device.h"
+#include "platform/serial_ports.h"
 
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace kovra {
 
@@ -32,6 +34,9 @@ inline std::uint16_t& incr_file_ext = comm_transfer.incr_file_ext;
 struct COMM_HOOKS {
     // The device comm_initialize opens; empty: a termios device.
     std::function<std::unique_ptr<SerialDevice>()> make_device;
+    // The serial devices the Communication Setup dialog offers; empty:
+    // those present on this computer.
+    std::function<std::vector<SerialPortInfo>()> list_ports;
 
     // The modem steps. The drivers use them only with the modem interface
     // and only when they are set; until then every line is a direct one.
@@ -53,6 +58,9 @@ struct COMM_HOOKS {
 };
 
 extern COMM_HOOKS comm_hooks;
+
+// The serial devices present (or those the list_ports hook gives).
+std::vector<SerialPortInfo> serial_ports_present();
 
 // Start values of the transfer state and of the hooks.
 void reset_comm_transfer_state();

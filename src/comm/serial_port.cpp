@@ -5,6 +5,7 @@
 #include "platform/clock.h"
 #include "platform/posix_serial_device.h"
 #include "platform/prompts.h"
+#include "platform/serial_access.h"
 
 #include <cstdio>
 
@@ -74,6 +75,29 @@ LineSettings transfer_line_settings(const COMM_SETUP& setup, const LineSettings&
     return s;
 }
 
+std::string comm_device_path(const COMM_SETUP& setup)
+{
+    return !comm_transfer.device_override.empty() ? comm_transfer.device_override
+                                                  : port_device_path(setup.port);
+}
+
+std::string open_failure_text(std::uint32_t port, const std::string& path, int error)
+{
+    std::string text = "Error Opening Com Port.";
+    const std::string reason = path.empty() ? "COM" + std::to_string(port) +
+                                                  " stands for no device: choose one under "
+                                                  "Communications > Setup."
+                                            : open_failure_reason(path, error);
+    if (!reason.empty())
+        text += "\n\n" + reason;
+    return text;
+}
+
+std::string device_gone_note(const std::string& path)
+{
+    return "The serial device " + path + " has gone: was it unplugged?";
+}
+
 void comm_stop_box(const std::string& text)
 {
     prompts().message_box(text, "Kovra Programmer", Icon::Stop, Buttons::Ok);
@@ -92,10 +116,9 @@ PortHandle comm_initialize(int send_receive_mode)
 
     PortHandle port =
         comm_hooks.make_device ? comm_hooks.make_device() : std::make_unique<PosixSerialDevice>();
-    const std::string path = !comm_transfer.device_override.empty() ? comm_transfer.device_override
-                                                                    : port_device_path(setup.port);
+    const std::string path = comm_device_path(setup);
     if (!port || !port->open(path)) {
-        comm_stop_box("Error Opening Com Port.");
+        comm_stop_box(open_failure_text(setup.port, path, port ? port->open_error() : 0));
         return nullptr;
     }
     if (!port->configure(settings) || !port->set_write_limit(comm_write_limit_ms)) {

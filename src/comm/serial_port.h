@@ -32,6 +32,17 @@ bool build_comm_dcb(const std::string& mode_text, LineSettings& settings);
 LineSettings transfer_line_settings(const COMM_SETUP& setup, const LineSettings& from_mode,
                                     int send_receive_mode);
 
+// The device a transfer opens: kovra-tool's --device, else the [PORTS]
+// mapping of the setting's COM port.
+std::string comm_device_path(const COMM_SETUP& setup);
+// "Error Opening Com Port." and, where it helps, why and what to do: the
+// group to join for a device the user may not open, a missing device, one
+// in use, a COM port that stands for no device.
+std::string open_failure_text(std::uint32_t port, const std::string& path, int error);
+// The note of a transfer whose device went away under it (an adapter
+// unplugged, the far end of a pseudo-terminal closed).
+std::string device_gone_note(const std::string& path);
+
 // Opens and configures the port of comm_setup for sending (1) or receiving
 // (2), or shows why it cannot and returns the empty handle.
 PortHandle comm_initialize(int send_receive_mode);

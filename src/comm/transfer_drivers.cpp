@@ -13,11 +13,52 @@
 
 namespace kovra {
 
-int send_file(TransferView& dialog, const std::string& file_name)
+namespace {
+
+// Passes everything on to the window and remembers the note, so that the
+// note of a device that went away can be put before the one the transfer
+// left (where an incomplete file was kept).
+class NoteKeeper : public TransferView {
+public:
+    explicit NoteKeeper(TransferView& view) : view_(view) {}
+    void show_value(const std::string& label, const std::string& text) override
+    {
+        view_.show_value(label, text);
+    }
+    void set_action_text(const std::string& text) override { view_.set_action_text(text); }
+    bool cancel_pressed() override { return view_.cancel_pressed(); }
+    void show_note(const std::string& text) override
+    {
+        note_ = text;
+        view_.show_note(text);
+    }
+    const std::string& note() const { return note_; }
+
+private:
+    TransferView& view_;
+    std::string note_;
+};
+
+// A device that went away during the transfer: said beside the status, and
+// never "Completed", whatever the protocol made of the silence.
+int note_device_gone(SerialDevice& port, NoteKeeper& view, const std::string& path, int result)
+{
+    if (!port.hung_up())
+        return result;
+    const std::string kept = view.note();
+    view.show_note(device_gone_note(path) + (kept.empty() ? "" : " " + kept));
+    return result == transfer_completed ? transfer_error : result;
+}
+
+} // namespace
+
+int send_file(TransferView& window, const std::string& file_name)
 {
     PortHandle port = comm_initialize(comm_mode_send);
     if (!port)
         return transfer_error;
+    const std::string path = comm_device_path(comm_setup);
+    NoteKeeper dialog(window);
     const bool modem = modem_in_use(true);
     int result = transfer_completed;
     if (modem)
@@ -29,6 +70,7 @@ int send_file(TransferView& dialog, const std::string& file_name)
     }
     if (modem && result != transfer_dial_canceled && comm_hooks.disconnect_modem)
         comm_hooks.disconnect_modem(*port);
+    result = note_device_gone(*port, dialog, path, result);
     dialog.show_value(label_status, transfer_status_text(result));
     prompts().beep();
     dialog.set_action_text("Send");
@@ -36,11 +78,13 @@ int send_file(TransferView& dialog, const std::string& file_name)
     return result;
 }
 
-int receive_file(TransferView& dialog, std::string& file_name)
+int receive_file(TransferView& window, std::string& file_name)
 {
     PortHandle port = comm_initialize(comm_mode_receive);
     if (!port)
         return transfer_error;
+    const std::string path = comm_device_path(comm_setup);
+    NoteKeeper dialog(window);
     const bool auto_receive = auto_receive_flag != 0;
     const bool numbered = auto_receive && comm_setup.filemode == 1;
     if (auto_receive && comm_hooks.open_receive_log)
@@ -74,6 +118,7 @@ int receive_file(TransferView& dialog, std::string& file_name)
         }
         if (modem && comm_hooks.disconnect_modem)
             comm_hooks.disconnect_modem(*port);
+        result = note_device_gone(*port, dialog, path, result);
         dialog.show_value(label_status, transfer_status_text(result));
         if (auto_receive && comm_hooks.note_log_result)
             comm_hooks.note_log_result(result);

@@ -139,6 +139,28 @@ std::string IniFile::get_string(const std::string& section, const std::string& k
     return value;
 }
 
+std::vector<std::string> IniFile::keys(const std::string& section) const
+{
+    std::vector<std::string> out;
+    const auto lines = read_lines(path_);
+    if (!lines)
+        return out;
+    bool inside = false;
+    for (const std::string& line : *lines) {
+        if (auto s = section_of(line)) {
+            if (inside)
+                break;
+            inside = same_name(*s, section);
+            continue;
+        }
+        const auto k = inside ? key_of(line) : std::nullopt;
+        if (k && std::none_of(out.begin(), out.end(),
+                              [&](const std::string& seen) { return same_name(seen, *k); }))
+            out.push_back(*k);
+    }
+    return out;
+}
+
 unsigned IniFile::get_int(const std::string& section, const std::string& key,
                           unsigned default_value) const
 {

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 namespace kovra {
 
@@ -34,6 +35,11 @@ public:
     // be written, in which case it is left as it was.
     bool write_string(const std::string& section, const std::string& key,
                       const std::string& value) const;
+
+    // The keys of section in file order, each once (the first spelling of
+    // a key counts, as for reading); empty when the file or section is
+    // missing.
+    std::vector<std::string> keys(const std::string& section) const;
 
     bool write_int(const std::string& section, const std::string& key, unsigned value) const
     {

@@ -47,20 +47,30 @@ bool baud_close_enough(unsigned asked, unsigned reported)
 bool PosixSerialDevice::open(const std::string& path)
 {
     close();
+    open_error_ = ENOENT;
     if (path.empty())
         return false;
     const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
+    if (fd < 0) {
+        open_error_ = errno;
         return false;
+    }
     termios2 t{};
     // Not a terminal device at all (a plain file, a directory): refused.
     // TIOCEXCL stops further opens by ordinary users only; the lock stops
     // a second opener that runs as root, or one that opened before us.
-    if (!get_attributes(fd, t) || ::flock(fd, LOCK_EX | LOCK_NB) != 0 ||
-        ::ioctl(fd, TIOCEXCL) != 0) {
+    const auto refuse = [fd, this](int error) {
+        open_error_ = error;
         ::close(fd);
         return false;
-    }
+    };
+    if (!get_attributes(fd, t))
+        return refuse(errno == EINVAL ? ENOTTY : errno);
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0)
+        return refuse(errno == EWOULDBLOCK ? EBUSY : errno);
+    if (::ioctl(fd, TIOCEXCL) != 0)
+        return refuse(errno);
+    open_error_ = 0;
     fd_ = fd;
     original_ = new termios2(t);
     hung_up_ = false;

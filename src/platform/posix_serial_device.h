@@ -36,6 +36,7 @@ public:
     bool hung_up() override { return hung_up_; }
     void close() override;
     bool is_open() const override { return fd_ >= 0; }
+    int open_error() const override { return open_error_; }
 
     int fd() const { return fd_; }
 
@@ -49,6 +50,7 @@ private:
     // a port left raw, with HUPCL cleared, surprises the next program.
     termios2* original_ = nullptr;
     bool hung_up_ = false;
+    int open_error_ = 0;
     bool rts_cts_ = false;
     unsigned write_limit_ms_ = 0;
     std::uint64_t errors_seen_ = 0;

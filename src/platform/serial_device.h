@@ -68,6 +68,10 @@ public:
     virtual bool hung_up() = 0;
     virtual void close() = 0;
     virtual bool is_open() const = 0;
+    // Why the last open failed, as an errno value (EACCES, ENOENT, EBUSY
+    // for a device in use, ENOTTY for a file that is no terminal); 0 when
+    // the device cannot tell.
+    virtual int open_error() const { return 0; }
 };
 
 } // namespace kovra

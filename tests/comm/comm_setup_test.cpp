@@ -122,5 +122,32 @@ TEST_F(CommSetup, PortsMapToDevicesAndThePortsSectionOverrides)
     EXPECT_EQ(port_device_path(1), "/dev/ttyS0");
 }
 
+TEST_F(CommSetup, AMappingIsWrittenToThePortsSectionAndListed)
+{
+    settings.set_ini_text("[COMM]\nPORT=2\n[PORTS]\nCOM7=/dev/ttyACM1\ncom2=/dev/ttyUSB0\n"
+                          "COMX=junk\nCOM0=/dev/null\n");
+    ASSERT_TRUE(write_port_device_path(3, "/dev/serial/by-id/usb-FTDI-if00-port0"));
+    ASSERT_TRUE(write_port_device_path(2, "/dev/ttyUSB1"));
+    EXPECT_EQ(port_device_path(3), "/dev/serial/by-id/usb-FTDI-if00-port0");
+    EXPECT_EQ(port_device_path(2), "/dev/ttyUSB1");
+    // The key's line is replaced, not doubled; the other settings stay.
+    EXPECT_NE(settings.ini_text().find("COM2=/dev/ttyUSB1"), std::string::npos)
+        << settings.ini_text();
+    EXPECT_EQ(settings.ini_text().find("com2"), std::string::npos) << settings.ini_text();
+    EXPECT_NE(settings.ini_text().find("[COMM]\nPORT=2\n"), std::string::npos);
+
+    const auto mappings = port_mappings();
+    ASSERT_EQ(mappings.size(), 5u);
+    const std::uint32_t ports[] = {1, 2, 3, 4, 7};
+    const char* devices[] = {"/dev/ttyS0", "/dev/ttyUSB1", "/dev/serial/by-id/usb-FTDI-if00-port0",
+                             "/dev/ttyS3", "/dev/ttyACM1"};
+    const bool mapped[] = {false, true, true, false, true};
+    for (std::size_t i = 0; i < mappings.size(); ++i) {
+        EXPECT_EQ(mappings[i].port, ports[i]) << i;
+        EXPECT_EQ(mappings[i].device, devices[i]) << i;
+        EXPECT_EQ(mappings[i].mapped, mapped[i]) << i;
+    }
+}
+
 } // namespace
 } // namespace kovra

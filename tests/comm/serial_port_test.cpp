@@ -116,7 +116,9 @@ TEST_F(SerialPort, PortFiveWithoutADeviceIsNotOpened)
     comm_setup.port = 5;
     prompts.answer(Answer::Ok);
     EXPECT_FALSE(comm_initialize(comm_mode_send));
-    EXPECT_EQ(prompts.boxes().back().text, "Error Opening Com Port.");
+    EXPECT_EQ(prompts.boxes().back().text,
+              "Error Opening Com Port.\n\nCOM5 stands for no device: choose one under "
+              "Communications > Setup.");
 }
 
 // Remembers the path it was asked to open.

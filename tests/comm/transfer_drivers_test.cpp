@@ -205,5 +205,103 @@ TEST_F(TransferDrivers, ModemStepsRunWhenTheModemLayerIsThere)
     EXPECT_EQ(view.last(label_status), "Dial Canceled");
 }
 
+// An adapter unplugged in the middle: the transfer ends as an error, never
+// "Completed", and the note beside the status says that the device has
+// gone (before the note of the incomplete file a receive kept).
+TEST_F(TransferDrivers, ADeviceThatGoesAwayIsNamedAndFailsTheTransfer)
+{
+    struct Case {
+        const char* what;
+        bool sending;
+        std::uint32_t protocol;
+        int filter_end;         // whose writes the unplugging follows
+        std::uint64_t gone_at;  // at this byte of them
+        const char* note_after; // what follows the device's note
+    };
+    const Case cases[] = {
+        {"XMODEM send", true, 1, 0, crc_packet_at(3) + 20, ""},
+        {"plain send", true, 0, 0, 700, ""},
+        {"XMODEM receive", false, 1, 1, crc_packet_at(4) + 10,
+         " Incomplete file kept as GOT.DAT.partial"},
+        {"plain receive", false, 0, 1, 500, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fresh_line();
+        RecordingView v;
+        comm_setup.protocol = c.protocol;
+        dir.write("p.pgk", pattern_bytes(2000));
+        // From that byte on the line carries nothing and our end is gone.
+        line->set_filter(c.filter_end, [at = c.gone_at](std::uint8_t b, std::uint64_t off,
+                                                        std::vector<std::uint8_t>& out,
+                                                        MemoryLineControls& controls) {
+            if (off >= at) {
+                controls.hung_up[0] = true;
+                return;
+            }
+            out.push_back(b);
+        });
+        int result = 99;
+        std::string name = dir.file("GOT.DAT");
+        with_peer(
+            [&] { result = c.sending ? send_file(v, dir.file("p.pgk")) : receive_file(v, name); },
+            [&](Peer& p) {
+                if (c.sending && c.protocol == 1) {
+                    p.send('C');
+                    for (int i = 0; i < 5 && p.expect(SOH, 3000); ++i) {
+                        while (p.next(100) >= 0) {
+                        }
+                        p.send(ACK);
+                    }
+                } else if (c.sending) {
+                    while (p.next(1000) >= 0) {
+                    }
+                } else if (c.protocol == 1) {
+                    terminal_sends(p, pattern_bytes(2000));
+                } else {
+                    p.send(pattern_bytes(2000));
+                }
+            });
+        EXPECT_EQ(result, transfer_error);
+        EXPECT_EQ(v.last(label_status), "Transmit Error");
+        EXPECT_FALSE(v.showed(label_status, "Completed"));
+        EXPECT_EQ(v.note, "The serial device /dev/ttyS0 has gone: was it unplugged?" +
+                              std::string(c.note_after));
+    }
+}
+
+TEST_F(TransferDrivers, AnOpenFailureSaysWhyWhereItCan)
+{
+    // The in-memory device tells no reason: the message stands alone.
+    line->refuse_open(true);
+    prompts.answer(Answer::Ok);
+    dir.write("p.pgk", "x");
+    EXPECT_EQ(send_file(view, dir.file("p.pgk")), transfer_error);
+    EXPECT_EQ(prompts.boxes().back().text, "Error Opening Com Port.");
+
+    // A real device: missing, a file that is no terminal, a port that
+    // stands for nothing.
+    comm_hooks.make_device = nullptr;
+    struct Case {
+        std::string device;
+        std::uint32_t port;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {dir.file("ttyUSB7"), 1, "There is no device " + dir.file("ttyUSB7")},
+        {dir.file("p.pgk"), 1, dir.file("p.pgk") + " is not a serial device."},
+        {"", 7, "COM7 stands for no device: choose one under Communications > Setup."},
+    };
+    for (const Case& c : cases) {
+        comm_transfer.device_override = c.device;
+        comm_setup.port = c.port;
+        prompts.answer(Answer::Ok);
+        EXPECT_EQ(send_file(view, dir.file("p.pgk")), transfer_error);
+        const std::string text = prompts.boxes().back().text;
+        EXPECT_EQ(text.rfind("Error Opening Com Port.\n\n", 0), 0u) << text;
+        EXPECT_NE(text.find(c.reason), std::string::npos) << text;
+    }
+}
+
 } // namespace
 } // namespace kovra

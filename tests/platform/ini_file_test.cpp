@@ -35,6 +35,19 @@ TEST(IniFile, ReadsByProfileRules)
     EXPECT_EQ(ini.get_string("DIRECT", "P_DIRECT", "", 5), "/hom");
 }
 
+TEST(IniFile, KeysOfASection)
+{
+    TempDir dir;
+    dir.write("a.ini", "[COMM]\nPORT=2\n[ports]\n; a comment\nCOM3=/dev/ttyUSB0\n\n"
+                       "com1 = /dev/ttyS1\nCOM3=/dev/other\nnot a key\n[PORTS]\nCOM9=x\n");
+    IniFile ini(dir.file("a.ini"));
+    // Only the first section of a name counts, and a key once, as reads do.
+    EXPECT_EQ(ini.keys("PORTS"), (std::vector<std::string>{"COM3", "com1"}));
+    EXPECT_EQ(ini.keys("comm"), std::vector<std::string>{"PORT"});
+    EXPECT_TRUE(ini.keys("MONITOR").empty());
+    EXPECT_TRUE(IniFile(dir.file("none.ini")).keys("PORTS").empty());
+}
+
 TEST(IniFile, MissingOrUnreadableFileGivesDefaults)
 {
     TempDir dir;
