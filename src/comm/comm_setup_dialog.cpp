@@ -1,6 +1,7 @@
 #include "comm/comm_setup_dialog.h"
 
 #include "comm/comm_setup.h"
+#include "comm/comm_state.h"
 #include "common/number_box.h"
 #include "platform/prompts.h"
 #include "platform/qt_prompts.h"
@@ -16,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 namespace kovra {
@@ -47,6 +49,10 @@ std::uint32_t value_of(const QComboBox* list, std::uint32_t offset, std::uint32_
     return i < 0 ? held : static_cast<std::uint32_t>(i) + offset;
 }
 
+const char* const device_tip =
+    "The device this port stands for; [PORTS] in RURORO.INI can change it.";
+constexpr int device_text_width = 180;
+
 QString number_text(std::uint32_t n)
 {
     return QString::number(n);
@@ -65,11 +71,21 @@ CommSetupDialog::CommSetupDialog(QWidget* parent) : QDialog(parent)
     device_ = new QLabel(serial);
     device_->setObjectName("port_device");
     device_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    device_->setToolTip("The device this port stands for; [PORTS] in RURORO.INI can change it.");
+    device_->setToolTip(device_tip);
     auto* port_row = new QHBoxLayout;
     port_row->addWidget(port_);
     port_row->addWidget(device_, 1);
     serial_form->addRow("Serial Port:", port_row);
+    devices_ = new RefreshingComboBox(serial);
+    devices_->setObjectName("devices");
+    devices_->setToolTip("The serial devices present on this computer; the one chosen is the "
+                         "device of the selected port.");
+    // Long by-id names must not widen the dialog; the open list shows them
+    // whole.
+    devices_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    devices_->setMinimumContentsLength(24);
+    devices_->before_popup = [this] { refresh_devices(); };
+    serial_form->addRow("Device:", devices_);
     QStringList rates;
     for (const std::uint32_t r : baud_rate_list)
         rates << number_text(r);
@@ -139,11 +155,21 @@ CommSetupDialog::CommSetupDialog(QWidget* parent) : QDialog(parent)
     connect(ok_, &QPushButton::clicked, this, [this] {
         take_controls();
         write_com_setup();
+        // Only the ports given another device are written: a port left
+        // alone keeps its built-in default without a key of its own.
+        for (const auto& [port, path] : chosen_)
+            if (path != port_device_path(port))
+                write_port_device_path(port, path);
         accept();
     });
     connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
-    connect(port_, &QComboBox::currentIndexChanged, this, [this] { show_port_device(); });
+    connect(port_, &QComboBox::currentIndexChanged, this, [this] {
+        show_port_device();
+        fill_devices();
+    });
+    connect(devices_, &QComboBox::activated, this, &CommSetupDialog::choose_device);
 
+    present_ = serial_ports_present();
     update_setup_dialog();
     settle_default_button(this);
 }
@@ -164,13 +190,73 @@ void CommSetupDialog::update_setup_dialog()
     retries_->setText(number_text(s.xmodem_retries));
     modem_init_->setText(QString::fromStdString(s.modem_init));
     show_port_device();
+    fill_devices();
+}
+
+std::uint32_t CommSetupDialog::selected_port() const
+{
+    return value_of(port_, 1, comm_setup.port);
+}
+
+std::string CommSetupDialog::chosen_device() const
+{
+    const std::uint32_t port = selected_port();
+    const auto it = chosen_.find(port);
+    return it != chosen_.end() ? it->second : port_device_path(port);
 }
 
 void CommSetupDialog::show_port_device()
 {
-    const std::uint32_t port = value_of(port_, 1, comm_setup.port);
-    const std::string path = port_device_path(port);
-    device_->setText(path.empty() ? QString("(no device)") : QString::fromStdString(path));
+    const std::string path = chosen_device();
+    // A by-id name is long: shown shortened in the middle, whole in the
+    // tooltip and in the device list, so that the dialog keeps its width.
+    const QString text = path.empty() ? QString("(no device)") : QString::fromStdString(path);
+    device_->setText(device_->fontMetrics().elidedText(text, Qt::ElideMiddle, device_text_width));
+    device_->setToolTip(QString(device_tip) + (path.empty() ? QString() : "\n" + text));
+}
+
+void CommSetupDialog::refresh_devices()
+{
+    present_ = serial_ports_present();
+    fill_devices();
+}
+
+void CommSetupDialog::fill_devices()
+{
+    const std::string path = chosen_device();
+    const SerialPortInfo* current = find_serial_port(present_, path);
+    QSignalBlocker quiet(devices_);
+    devices_->clear();
+    int selected = -1;
+    // The port's device when it is not there, so that the list always shows
+    // what the port stands for.
+    if (!current) {
+        devices_->addItem(path.empty() ? QString("(no device)")
+                                       : QString::fromStdString(path) + " (not present)",
+                          QString::fromStdString(path));
+        selected = 0;
+    }
+    for (const SerialPortInfo& p : present_) {
+        if (&p == current)
+            selected = devices_->count();
+        const std::string stored = &p == current ? path : p.stable_name();
+        devices_->addItem(QString::fromStdString(p.label()), QString::fromStdString(stored));
+        QString tip = QString::fromStdString(p.device);
+        for (const std::string& n : p.by_id)
+            tip += "\n" + QString::fromStdString(n);
+        for (const std::string& n : p.by_path)
+            tip += "\n" + QString::fromStdString(n);
+        devices_->setItemData(devices_->count() - 1, tip, Qt::ToolTipRole);
+    }
+    devices_->setCurrentIndex(selected);
+}
+
+void CommSetupDialog::choose_device(int index)
+{
+    if (index < 0)
+        return;
+    chosen_[selected_port()] = devices_->itemData(index).toString().toStdString();
+    show_port_device();
 }
 
 void CommSetupDialog::spin_retries(bool up)

@@ -11,6 +11,7 @@
 #include "common/commands.h"
 #include "widgets/qt_gallery.h"
 
+#include <QComboBox>
 #include <QPushButton>
 
 namespace kovra {
@@ -47,6 +48,13 @@ void comm_gallery(GalleryContext& ctx, QWidget& owner)
         w.action_button()->setEnabled(true);
         w.set_transferring(true);
         w.set_action_text("Cancel");
+        // The counts as the blocks were acknowledged, on the transfers'
+        // clock; the second block took a retry.
+        w.progress().start(850);
+        w.progress().note_bytes(128, 140);
+        w.progress().note_bytes(256, 1280);
+        w.progress().note_bytes(384, 1420);
+        w.refresh_progress(1500);
         ctx.save(&w, "Send File - during a transfer");
         w.set_transferring(false);
     }
@@ -75,8 +83,34 @@ void comm_gallery(GalleryContext& ctx, QWidget& owner)
         ctx.save(&w, "Receive File - completed");
     }
     {
-        CommSetupDialog d(&owner);
-        ctx.save(&d);
+        // The same devices on every machine the gallery is made on: a
+        // built-in port, a USB adapter and a cradle of the USB modem class.
+        const auto kept = comm_hooks.list_ports;
+        comm_hooks.list_ports = [] {
+            std::vector<SerialPortInfo> ports(3);
+            ports[0].device = "/dev/ttyACM0";
+            ports[0].maker = "Kovra";
+            ports[0].product = "Kovra Cradle";
+            ports[1].device = "/dev/ttyS0";
+            ports[2].device = "/dev/ttyUSB0";
+            ports[2].by_id = {"/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A9XYZ123-if00-port0"};
+            ports[2].maker = "FTDI";
+            ports[2].product = "FT232R USB UART";
+            return ports;
+        };
+        {
+            CommSetupDialog d(&owner);
+            ctx.save(&d);
+        }
+        {
+            // COM2 given the USB adapter, not yet stored.
+            CommSetupDialog d(&owner);
+            d.port_list()->setCurrentIndex(1);
+            d.device_list()->setCurrentIndex(3);
+            emit d.device_list()->activated(3);
+            ctx.save(&d, "Communication Setup - COM2 on a USB adapter");
+        }
+        comm_hooks.list_ports = kept;
     }
     {
         PhoneNumberDialog d("555-0142", &owner);

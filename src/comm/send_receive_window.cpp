@@ -21,9 +21,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <filesystem>
 
 namespace kovra {
 
@@ -36,6 +39,17 @@ namespace {
 // line, so the fields take their new values only a few times a second.
 constexpr qint64 event_interval_ms = 10;
 constexpr qint64 value_interval_ms = 100;
+// How often the progress bar, the rate and the time left change, on the
+// transfers' clock (so that a test's clock drives them too).
+constexpr std::uint32_t progress_interval_ms = 250;
+
+// The size of the file to send, the total of the bar; 0 when not known.
+std::uint64_t file_size_of(const std::string& path)
+{
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(path, ec);
+    return ec ? 0 : static_cast<std::uint64_t>(size);
+}
 
 QString q(const std::string& s)
 {
@@ -93,6 +107,23 @@ SendReceiveWindow::SendReceiveWindow(int action_flag, QWidget* parent)
     note_->setObjectName("note");
     note_->hide();
     root->addLayout(grid);
+
+    bar_ = new QProgressBar(this);
+    bar_->setObjectName("progress");
+    bar_->setRange(0, 1000);
+    bar_->setValue(0);
+    bar_->setTextVisible(false);
+    root->addWidget(bar_);
+    auto* figures = new QHBoxLayout;
+    rate_ = new QLabel(this);
+    rate_->setObjectName("rate");
+    left_ = new QLabel(this);
+    left_->setObjectName("time_left");
+    left_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    figures->addWidget(rate_);
+    figures->addStretch();
+    figures->addWidget(left_);
+    root->addLayout(figures);
     root->addStretch();
 
     action_ = new QPushButton(this);
@@ -241,6 +272,13 @@ void SendReceiveWindow::flush_values()
 
 void SendReceiveWindow::show_value(const std::string& label, const std::string& text)
 {
+    if (transferring() && is_byte_count_label(label)) {
+        const std::uint32_t now = clock_source().tick_count();
+        const bool first = progress_.bytes() == 0;
+        progress_.observe(label, text, now);
+        if (first || now - progress_at_ >= progress_interval_ms)
+            refresh_progress(now);
+    }
     if (label == label_status && transferring()) {
         status_shown_ = true;
         waiting_ = text == "Waiting";
@@ -292,6 +330,11 @@ bool SendReceiveWindow::cancel_pressed()
 {
     if (waiting_)
         show_waiting_time();
+    if (progress_.bytes() > 0) {
+        const std::uint32_t now = clock_source().tick_count();
+        if (now - progress_at_ >= progress_interval_ms)
+            refresh_progress(now);
+    }
     if (!since_values_.isValid() || since_values_.elapsed() >= value_interval_ms) {
         flush_values();
         since_values_.restart();
@@ -316,8 +359,45 @@ void SendReceiveWindow::set_transferring(bool on)
     setup_action_->setEnabled(!on);
 }
 
+void SendReceiveWindow::refresh_progress(std::uint32_t now)
+{
+    progress_at_ = now;
+    const int permille = progress_.permille();
+    if (permille >= 0) {
+        bar_->setRange(0, 1000);
+        bar_->setValue(permille);
+    } else if (progress_.bytes() > 0) {
+        bar_->setRange(0, 0); // busy: bytes arrive, their number is not known
+    }
+    const QString rate = q(rate_text(progress_.rate(now)));
+    const QString left = q(time_left_text(progress_.seconds_left(now)));
+    rate_->setText(rate);
+    left_->setText(left);
+    emit progress_shown(bar_->maximum() == 0 ? -1 : bar_->value(), rate, left);
+}
+
+void SendReceiveWindow::finish_progress(bool completed)
+{
+    const std::uint32_t now = clock_source().tick_count();
+    if (progress_.bytes() > 0)
+        refresh_progress(now);
+    if (!progress_.total_known()) {
+        bar_->setRange(0, 1000);
+        bar_->setValue(completed && progress_.bytes() > 0 ? 1000 : 0);
+    }
+    if (!completed)
+        left_->clear();
+    emit progress_shown(bar_->value(), rate_->text(), left_->text());
+}
+
 void SendReceiveWindow::clear_progress()
 {
+    progress_.start(action_flag_ == sendreceive_send ? file_size_of(szFile_) : 0);
+    progress_at_ = 0;
+    bar_->setRange(0, 1000);
+    bar_->setValue(0);
+    rate_->clear();
+    left_->clear();
     pending_.clear();
     for (std::size_t i = 0; i < labels_.size(); ++i) {
         const std::string label = labels_[i]->text().toStdString();
@@ -343,6 +423,7 @@ void SendReceiveWindow::run_action()
     const int result =
         action_flag_ == sendreceive_send ? send_file(*this, szFile_) : receive_file(*this, szFile_);
     set_transferring(false);
+    finish_progress(result == transfer_completed);
     if (result == transfer_error && !status_shown_)
         apply_value(label_status, "Error Opening Com Port.");
     // A transfer from the command line closes the window whatever its

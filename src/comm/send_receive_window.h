@@ -6,6 +6,7 @@
 // between reads and writes, and that poll is where the window lets Qt
 // deliver its pending events, so it stays painted and responsive.
 
+#include "comm/transfer_progress.h"
 #include "comm/transfer_view.h"
 
 #include <QDialog>
@@ -21,6 +22,7 @@ class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QMenuBar;
+class QProgressBar;
 class QPushButton;
 
 namespace kovra {
@@ -61,6 +63,17 @@ public:
     void show_note(const std::string& text) override;
     QLabel* note_label() const { return note_; }
 
+    // Under the counters: a bar of the share sent (a busy bar while a
+    // receive, whose size is not known, takes bytes), the rate and the time
+    // left, from the byte counts the transfer shows and the transfers'
+    // clock. They change a few times a second, also between two counts.
+    QProgressBar* progress_bar() const { return bar_; }
+    QLabel* rate_label() const { return rate_; }
+    QLabel* time_left_label() const { return left_; }
+    TransferProgress& progress() { return progress_; }
+    // Shows the figures as they stand at this time of the transfers' clock.
+    void refresh_progress(std::uint32_t now);
+
     // Disables or enables what may not be used during a transfer.
     void set_transferring(bool on);
     bool transferring() const { return transfering_data_flag_ != 0; }
@@ -83,6 +96,9 @@ public:
 signals:
     // A transfer wrote a value field (label, text).
     void value_shown(const QString& label, const QString& text);
+    // The progress shown changed: the bar's value (of 1000; -1 for the
+    // busy bar), the rate and the time left.
+    void progress_shown(int permille, const QString& rate, const QString& time_left);
 
 public slots:
     // Exit and Escape; ignored during a transfer.
@@ -100,6 +116,9 @@ private:
     // the chosen file.
     void clear_progress();
     void show_waiting_time();
+    // The progress at the end of a transfer: a whole bar for a receive
+    // that completed, no time left for one that did not.
+    void finish_progress(bool completed);
 
     int action_flag_;
     std::uint8_t transfering_data_flag_ = 0;
@@ -124,6 +143,11 @@ private:
     std::array<QLineEdit*, 6> values_{};
     QGridLayout* grid_ = nullptr;
     QLabel* note_ = nullptr;
+    QProgressBar* bar_ = nullptr;
+    QLabel* rate_ = nullptr;
+    QLabel* left_ = nullptr;
+    TransferProgress progress_;
+    std::uint32_t progress_at_ = 0;
     QPushButton* action_ = nullptr;
     QPushButton* exit_ = nullptr;
     QPushButton* browse_ = nullptr;

@@ -9,6 +9,7 @@
 #include "comm/comm_state.h"
 #include "comm/phone_number_dialog.h"
 #include "gui_test_helpers.h"
+#include "support/fake_serial_tree.h"
 #include "support/scripted_prompts.h"
 #include "support/temp_dir.h"
 #include "widgets/qt_number_edit.h"
@@ -90,6 +91,85 @@ TEST_F(CommSetupDialogGui, TheDeviceBesideThePortFollowsTheChoiceAndThePortsSect
     EXPECT_EQ(d.port_device()->text(), "/dev/ttyUSB0");
     d.port_list()->setCurrentIndex(3);
     EXPECT_EQ(d.port_device()->text(), "/dev/ttyS3");
+}
+
+// The devices present, from a fake /dev and /sys with a USB adapter and a
+// by-id link to a pseudo-terminal: the selected port's device is shown
+// selected, a device chosen makes that port stand for it, and OK stores the
+// choice in [PORTS] (only for the ports that changed); Cancel stores none.
+TEST_F(CommSetupDialogGui, TheDevicesPresentAreOfferedAndTheChoiceIsStoredWithOk)
+{
+    test::FakeSerialTree tree;
+    ASSERT_FALSE(tree.pty().empty());
+    comm_hooks.list_ports = [&tree] { return list_serial_ports(tree.roots()); };
+    settings.set_ini_text("[PORTS]\nCOM2=" + tree.dev("ttyUSB0") + "\n");
+    CommSetupDialog d;
+    QComboBox* devices = d.device_list();
+    // COM1's built-in /dev/ttyS0 is not in the fake tree.
+    const QStringList listed = entries(devices);
+    ASSERT_EQ(listed.size(), 7);
+    EXPECT_EQ(listed[0], "/dev/ttyS0 (not present)");
+    EXPECT_EQ(devices->currentIndex(), 0);
+    EXPECT_EQ(listed[1], QString::fromStdString(tree.dev("ttyACM0") + " (Kovra Cradle)"));
+    EXPECT_EQ(listed[5], QString::fromStdString("usb-FTDI_FT232R_USB_UART_A9XYZ123-if00-port0 (" +
+                                                tree.dev("ttyUSB0") + ", FTDI FT232R USB UART)"));
+    EXPECT_TRUE(listed[6].startsWith("usb-Kovra_Terminal_0001-if00 (/dev/pts/"));
+
+    // COM2 is mapped to the adapter by its device name: its entry is
+    // selected and keeps that name.
+    d.port_list()->setCurrentIndex(1);
+    EXPECT_EQ(devices->count(), 6) << "no entry for a device that is missing";
+    EXPECT_EQ(devices->currentIndex(), 4);
+    EXPECT_EQ(d.chosen_device(), tree.dev("ttyUSB0"));
+
+    // COM1 becomes the terminal behind the pseudo-terminal, by its by-id name.
+    d.port_list()->setCurrentIndex(0);
+    devices->setCurrentIndex(6);
+    emit devices->activated(6);
+    EXPECT_EQ(d.chosen_device(), tree.pty_by_id());
+    // Shortened beside the port list, whole in its tooltip.
+    EXPECT_TRUE(d.port_device()->toolTip().endsWith(QString::fromStdString(tree.pty_by_id())));
+    EXPECT_TRUE(d.port_device()->text().endsWith("-if00")) << d.port_device()->text().toStdString();
+    EXPECT_LT(d.port_device()->text().size(), static_cast<int>(tree.pty_by_id().size()));
+    d.port_list()->setCurrentIndex(1);
+    d.port_list()->setCurrentIndex(0);
+    EXPECT_EQ(devices->currentIndex(), 5) << "the choice stays with COM1";
+    EXPECT_EQ(settings.ini_text(), "[PORTS]\nCOM2=" + tree.dev("ttyUSB0") + "\n")
+        << "nothing is written before OK";
+
+    QTest::mouseClick(d.ok_button(), Qt::LeftButton);
+    EXPECT_EQ(port_device_path(1), tree.pty_by_id());
+    EXPECT_EQ(port_device_path(2), tree.dev("ttyUSB0"));
+    EXPECT_EQ(settings.ini_text().find("COM3"), std::string::npos);
+
+    CommSetupDialog again;
+    again.device_list()->setCurrentIndex(1);
+    emit again.device_list()->activated(1);
+    QTest::mouseClick(again.cancel_button(), Qt::LeftButton);
+    EXPECT_EQ(port_device_path(1), tree.pty_by_id());
+}
+
+// The list is read again each time it opens: an adapter unplugged while the
+// dialog is open disappears, and the port that stood for it says so.
+TEST_F(CommSetupDialogGui, TheDeviceListIsReadAgainWhenItOpens)
+{
+    test::FakeSerialTree tree;
+    comm_hooks.list_ports = [&tree] { return list_serial_ports(tree.roots()); };
+    settings.set_ini_text("[PORTS]\nCOM1=" + tree.adapter_by_id() + "\n");
+    CommSetupDialog d;
+    QComboBox* devices = d.device_list();
+    const int before = devices->count();
+    EXPECT_TRUE(devices->currentText().startsWith("usb-FTDI_FT232R_USB_UART_A9XYZ123"));
+    tree.unplug_adapter();
+    EXPECT_EQ(devices->count(), before) << "not read again until it opens";
+    devices->showPopup();
+    devices->hidePopup();
+    EXPECT_EQ(devices->count(), before);
+    EXPECT_EQ(devices->currentIndex(), 0);
+    EXPECT_EQ(devices->currentText(),
+              QString::fromStdString(tree.adapter_by_id() + " (not present)"));
+    for (int i = 1; i < devices->count(); ++i)
+        EXPECT_FALSE(devices->itemText(i).contains("FTDI")) << i;
 }
 
 TEST_F(CommSetupDialogGui, OkTakesEveryControlAndStoresEverything)

@@ -28,6 +28,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
@@ -667,6 +668,139 @@ TEST_F(SendReceiveGui, TheWaitForTheTerminalIsCountedSecondBySecond)
         EXPECT_EQ(texts->back(), c.outcome) << c.what;
         EXPECT_EQ(w.value("Status:"), c.outcome) << c.what;
     }
+}
+
+// A send over the cable in memory to a terminal that takes 140 ms over
+// each block: the bar moves up with the blocks, the rate settles and the
+// time left falls to 0:00 while the counters show what they always show.
+TEST_F(SendReceiveGui, TheProgressBarMovesAndTheTimeLeftFalls)
+{
+    const auto data = file_bytes(128 * 40, 4);
+    dir.write("ITEMS.LKK", data);
+    SendReceiveWindow w(sendreceive_send);
+    w.show();
+    dialogs.answer(dir.file("ITEMS.LKK"));
+    w.browse();
+    EXPECT_EQ(w.progress_bar()->value(), 0);
+    EXPECT_TRUE(w.rate_label()->text().isEmpty());
+    struct Shown {
+        int permille;
+        QString rate;
+        QString left;
+    };
+    std::vector<Shown> shown;
+    QObject::connect(&w, &SendReceiveWindow::progress_shown,
+                     [&](int permille, const QString& rate, const QString& left) {
+                         shown.push_back({permille, rate, left});
+                     });
+    with_peer([&] { w.action_button()->click(); },
+              [&](SerialDevice& port) {
+                  test::Peer p(port);
+                  p.send('C');
+                  for (;;) {
+                      const int first = p.next(5000);
+                      if (first == xmodem::EOT) {
+                          p.send(xmodem::ACK);
+                          break;
+                      }
+                      if (first != xmodem::SOH)
+                          break;
+                      for (int i = 0; i < 132; ++i)
+                          p.next(1000);
+                      clock_source().delay(140);
+                      p.send(xmodem::ACK);
+                  }
+              });
+    ASSERT_EQ(w.value("Status:"), "Completed");
+    EXPECT_EQ(w.value("Bytes Sent:"), "5120");
+    EXPECT_EQ(w.value("Blocks Sent:"), "40");
+    ASSERT_GE(shown.size(), 10u);
+    // The bar never goes back and reaches the end.
+    for (std::size_t i = 1; i < shown.size(); ++i)
+        EXPECT_GE(shown[i].permille, shown[i - 1].permille) << i;
+    EXPECT_EQ(shown.back().permille, 1000);
+    EXPECT_EQ(w.progress_bar()->value(), 1000);
+    // The rate is that of a block each 140 ms; the time left falls, from
+    // about the 5.6 s of the whole transfer, to nothing.
+    const QRegularExpression left_form("^(\\d+):(\\d\\d) left$");
+    std::vector<int> lefts;
+    for (const Shown& s : shown) {
+        const auto m = left_form.match(s.left);
+        if (m.hasMatch())
+            lefts.push_back(m.captured(1).toInt() * 60 + m.captured(2).toInt());
+    }
+    ASSERT_GE(lefts.size(), 5u);
+    EXPECT_LE(lefts.front(), 5);
+    EXPECT_GE(lefts.front(), 3);
+    for (std::size_t i = 1; i < lefts.size(); ++i)
+        EXPECT_LE(lefts[i], lefts[i - 1]) << i;
+    EXPECT_EQ(lefts.back(), 0);
+    EXPECT_EQ(w.time_left_label()->text(), "0:00 left");
+    const QRegularExpression rate_form("^(\\d+) bytes/s$");
+    const auto m = rate_form.match(w.rate_label()->text());
+    ASSERT_TRUE(m.hasMatch()) << w.rate_label()->text().toStdString();
+    EXPECT_NEAR(m.captured(1).toInt(), 128 * 1000 / 140, 40);
+
+    // A receive: a busy bar while the bytes arrive, no time left, and a
+    // whole bar when it completed.
+    fresh_line();
+    SendReceiveWindow r(sendreceive_receive);
+    r.show();
+    dialogs.answer(dir.file("BACK.LKK"), 3);
+    r.browse();
+    std::vector<Shown> received;
+    QObject::connect(&r, &SendReceiveWindow::progress_shown,
+                     [&](int permille, const QString& rate, const QString& left) {
+                         received.push_back({permille, rate, left});
+                     });
+    with_peer([&] { r.action_button()->click(); },
+              [&](SerialDevice& port) {
+                  HeadlessTransferView view;
+                  xmodem_send_file(view, port, dir.file("ITEMS.LKK"));
+              });
+    ASSERT_EQ(r.value("Status:"), "Completed");
+    ASSERT_GE(received.size(), 2u);
+    EXPECT_EQ(received.front().permille, -1);
+    for (const Shown& s : received)
+        EXPECT_TRUE(s.left.isEmpty());
+    EXPECT_EQ(r.progress_bar()->value(), 1000);
+    EXPECT_EQ(r.progress_bar()->maximum(), 1000);
+}
+
+// A new transfer starts the figures again, and one that failed shows no
+// time left.
+TEST_F(SendReceiveGui, AFailedTransferLeavesNoTimeLeft)
+{
+    dir.write("ITEMS.LKK", file_bytes(128 * 20, 6));
+    SendReceiveWindow w(sendreceive_send);
+    dialogs.answer(dir.file("ITEMS.LKK"));
+    w.browse();
+    with_peer([&] { w.action_button()->click(); },
+              [&](SerialDevice& port) {
+                  test::Peer p(port);
+                  p.send('C');
+                  for (int block = 0; block < 12; ++block) {
+                      if (!p.expect(xmodem::SOH, 5000))
+                          return;
+                      for (int i = 0; i < 132; ++i)
+                          p.next(1000);
+                      clock_source().delay(140);
+                      p.send(xmodem::ACK);
+                  }
+                  // The terminal stops and cancels.
+                  p.send({xmodem::CAN, xmodem::CAN, xmodem::CAN});
+              });
+    EXPECT_NE(w.value("Status:"), "Completed");
+    EXPECT_GT(w.progress_bar()->value(), 0);
+    EXPECT_LT(w.progress_bar()->value(), 1000);
+    EXPECT_TRUE(w.time_left_label()->text().isEmpty());
+    EXPECT_FALSE(w.rate_label()->text().isEmpty());
+
+    line->refuse_open(true);
+    prompts.answer(Answer::Ok);
+    w.action_button()->click();
+    EXPECT_EQ(w.progress_bar()->value(), 0);
+    EXPECT_TRUE(w.rate_label()->text().isEmpty());
 }
 
 TEST_F(SendReceiveGui, ACommandLineSendStartsAtOnceClosesTheWindowAndEndsTheProgram)

@@ -64,7 +64,7 @@ FakeSerialTree::FakeSerialTree()
     link(dev / "serial/by-path/pci-0000:00:14.0-usb-0:1:1.0-port0", "../../ttyUSB0");
     link(dev / "serial/by-id/usb-Gone_Adapter-if00-port0", "../../ttyUSB9");
 
-    master_ = ::posix_openpt(O_RDWR | O_NOCTTY);
+    master_ = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (master_ >= 0 && ::grantpt(master_) == 0 && ::unlockpt(master_) == 0)
         pty_ = ::ptsname(master_);
     if (!pty_.empty())
