@@ -16,6 +16,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
+constexpr std::size_t max_descriptor_length = 128;
+
 // The first line of a small sysfs attribute, trimmed; false when it cannot
 // be read.
 bool read_attribute(const fs::path& file, std::string& value)
@@ -75,6 +77,18 @@ bool has_uart(const SerialRoots& roots, const std::string& name)
     return known;
 }
 
+// The device writes its maker and product itself: a control character (a
+// tab, an escape sequence) must reach neither a terminal nor the tab
+// separated lines of kovra-tool ports, and a name has a sensible length.
+std::string descriptor_text(const std::string& raw)
+{
+    std::string out = raw.substr(0, max_descriptor_length);
+    for (char& c : out)
+        if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) == 0x7F)
+            c = '?';
+    return out;
+}
+
 // Maker, product and serial number of the USB device above a tty, found by
 // walking up from its sysfs device to the folder that holds idVendor (the
 // interface of a ttyACM, the port of a ttyUSB, sit below it).
@@ -94,6 +108,9 @@ void read_usb_descriptors(const SerialRoots& roots, const std::string& name, Ser
         read_attribute(p / "manufacturer", info.maker);
         read_attribute(p / "product", info.product);
         read_attribute(p / "serial", info.serial);
+        info.maker = descriptor_text(info.maker);
+        info.product = descriptor_text(info.product);
+        info.serial = descriptor_text(info.serial);
         return;
     }
 }

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 
 namespace kovra {
@@ -89,6 +90,29 @@ TEST(SerialPorts, APathFoundByAnyOfItsNames)
     const auto after = list_serial_ports(tree.roots());
     EXPECT_EQ(find_serial_port(after, tree.adapter_by_id()), nullptr);
     EXPECT_EQ(after.size(), ports.size() - 1);
+}
+
+// The device names itself: control characters never reach a label (nor
+// kovra-tool's tab-separated lines), and a very long name is cut.
+TEST(SerialPorts, WhatTheDeviceSaysOfItselfIsMadeSafe)
+{
+    test::FakeSerialTree tree;
+    const std::string usb = tree.root() + "/sys/devices/pci0000:00/usb1/1-1/";
+    {
+        std::FILE* f = std::fopen((usb + "manufacturer").c_str(), "w");
+        ASSERT_NE(f, nullptr);
+        std::fputs("Evil\tMaker\x1b[2J\n", f);
+        std::fclose(f);
+        f = std::fopen((usb + "product").c_str(), "w");
+        ASSERT_NE(f, nullptr);
+        std::fputs((std::string(300, 'P') + "\n").c_str(), f);
+        std::fclose(f);
+    }
+    const auto ports = list_serial_ports(tree.roots());
+    const SerialPortInfo* adapter = find_serial_port(ports, tree.dev("ttyUSB0"));
+    ASSERT_NE(adapter, nullptr);
+    EXPECT_EQ(adapter->maker, "Evil?Maker?[2J");
+    EXPECT_EQ(adapter->product, std::string(128, 'P'));
 }
 
 TEST(SerialPorts, NothingThereIsAnEmptyList)
