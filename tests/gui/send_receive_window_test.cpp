@@ -458,6 +458,28 @@ TEST_F(SendReceiveGui, TheNoteBesideTheStatusTellsWhatTheStatusDoesNot)
         EXPECT_TRUE(beside_status(w));
         EXPECT_FALSE(dir.exists("BACK.PGK"));
         EXPECT_EQ(dir.read_bytes("BACK.PGK.partial"), file_bytes(128, 6));
+    }    // The adapter unplugged after the second block of a receive.
+    fresh_line();
+    {
+        SendReceiveWindow w(sendreceive_receive);
+        w.show();
+        dialogs.answer(dir.file("GONE.PGK"), 3);
+        w.browse();
+        with_peer([&] { w.action_button()->click(); },
+                  [&](SerialDevice& port) {
+                      test::Peer p(port);
+                      ASSERT_TRUE(p.expect('C', 3000));
+                      for (std::uint32_t n = 1; n <= 2; ++n) {
+                          p.send(test::crc_packet(n, file_bytes(128, 6 + n)));
+                          ASSERT_EQ(p.next(3000), ACK);
+                      }
+                      line->hang_up(0);
+                  });
+        EXPECT_EQ(w.value("Status:"), "Transmit Error");
+        EXPECT_EQ(w.note_label()->text(), "The serial device /dev/ttyS0 has gone: was it "
+                                          "unplugged? Incomplete file kept as GONE.PGK.partial");
+        EXPECT_TRUE(beside_status(w));
+        EXPECT_FALSE(dir.exists("GONE.PGK"));
     }
 }
 
