@@ -458,7 +458,8 @@ TEST_F(SendReceiveGui, TheNoteBesideTheStatusTellsWhatTheStatusDoesNot)
         EXPECT_TRUE(beside_status(w));
         EXPECT_FALSE(dir.exists("BACK.PGK"));
         EXPECT_EQ(dir.read_bytes("BACK.PGK.partial"), file_bytes(128, 6));
-    }    // The adapter unplugged after the second block of a receive.
+    }
+    // The adapter unplugged after the second block of a receive.
     fresh_line();
     {
         SendReceiveWindow w(sendreceive_receive);
