@@ -84,10 +84,11 @@ std::string comm_device_path(const COMM_SETUP& setup)
 std::string open_failure_text(std::uint32_t port, const std::string& path, int error)
 {
     std::string text = "Error Opening Com Port.";
-    const std::string reason = path.empty() ? "COM" + std::to_string(port) +
-                                                  " stands for no device: choose one under "
-                                                  "Communications > Setup."
-                                            : open_failure_reason(path, error);
+    const std::string reason =
+        path.empty() ? "COM" + std::to_string(port) +
+                           " stands for no device: name one for it in [PORTS] of RURORO.INI "
+                           "(Communications > Setup does this for COM1 to COM4)."
+                     : open_failure_reason(path, error);
     if (!reason.empty())
         text += "\n\n" + reason;
     return text;

@@ -117,8 +117,8 @@ TEST_F(SerialPort, PortFiveWithoutADeviceIsNotOpened)
     prompts.answer(Answer::Ok);
     EXPECT_FALSE(comm_initialize(comm_mode_send));
     EXPECT_EQ(prompts.boxes().back().text,
-              "Error Opening Com Port.\n\nCOM5 stands for no device: choose one under "
-              "Communications > Setup.");
+              "Error Opening Com Port.\n\nCOM5 stands for no device: name one for it in [PORTS] "
+              "of RURORO.INI (Communications > Setup does this for COM1 to COM4).");
 }
 
 // Remembers the path it was asked to open.

@@ -290,7 +290,7 @@ TEST_F(TransferDrivers, AnOpenFailureSaysWhyWhereItCan)
     const Case cases[] = {
         {dir.file("ttyUSB7"), 1, "There is no device " + dir.file("ttyUSB7")},
         {dir.file("p.pgk"), 1, dir.file("p.pgk") + " is not a serial device."},
-        {"", 7, "COM7 stands for no device: choose one under Communications > Setup."},
+        {"", 7, "COM7 stands for no device: name one for it in [PORTS] of RURORO.INI"},
     };
     for (const Case& c : cases) {
         comm_transfer.device_override = c.device;
