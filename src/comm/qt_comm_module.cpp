@@ -12,6 +12,7 @@
 #include "widgets/qt_gallery.h"
 
 #include <QComboBox>
+#include <QProgressBar>
 #include <QPushButton>
 
 namespace kovra {
@@ -80,6 +81,14 @@ void comm_gallery(GalleryContext& ctx, QWidget& owner)
         w.show_value(label_byte_count, "1536");
         w.show_value(label_errors, "0");
         w.show_value(label_status, "Completed");
+        // As a receive leaves its figures: the bar full, the rate of its
+        // last seconds, no time left.
+        w.progress().start(0);
+        w.progress().note_bytes(128, 200);
+        w.progress().note_bytes(1536, 1800);
+        w.refresh_progress(1800);
+        w.progress_bar()->setRange(0, 1000);
+        w.progress_bar()->setValue(1000);
         ctx.save(&w, "Receive File - completed");
     }
     {
