@@ -5,6 +5,7 @@
 #include "common/number_box.h"
 #include "platform/prompts.h"
 #include "platform/qt_prompts.h"
+#include "platform/serial_access.h"
 #include "widgets/qt_center.h"
 #include "widgets/qt_dialog_buttons.h"
 #include "widgets/qt_number_edit.h"
@@ -240,7 +241,12 @@ void CommSetupDialog::fill_devices()
         if (&p == current)
             selected = devices_->count();
         const std::string stored = &p == current ? path : p.stable_name();
-        devices_->addItem(QString::fromStdString(p.label()), QString::fromStdString(stored));
+        // A device the user may not use says so at once, not only when a
+        // transfer fails to open it.
+        const std::string remark = access_remark(p.device);
+        devices_->addItem(
+            QString::fromStdString(p.label() + (remark.empty() ? "" : " - " + remark)),
+            QString::fromStdString(stored));
         QString tip = QString::fromStdString(p.device);
         for (const std::string& n : p.by_id)
             tip += "\n" + QString::fromStdString(n);

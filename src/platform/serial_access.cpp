@@ -41,6 +41,16 @@ DeviceAccess device_access(const std::string& path)
     return a;
 }
 
+std::string access_remark(const std::string& path)
+{
+    if (::access(path.c_str(), R_OK | W_OK) == 0 || errno == ENOENT)
+        return {};
+    const DeviceAccess a = device_access(path);
+    if (!a.found)
+        return {};
+    return a.gid != 0 ? "no permission: group " + a.group : "no permission";
+}
+
 std::string mode_text(unsigned mode)
 {
     std::string s = "c---------";

@@ -19,6 +19,11 @@ struct DeviceAccess {
 
 DeviceAccess device_access(const std::string& path);
 
+// "" when the user may read and write the device (or it is not there: its
+// absence is told elsewhere); else a short remark for a list of devices,
+// "no permission: group dialout".
+std::string access_remark(const std::string& path);
+
 // What to do about a device the user may not open (EACCES, EPERM).
 std::string permission_advice(const std::string& path, const DeviceAccess& access);
 

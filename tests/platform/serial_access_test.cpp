@@ -87,6 +87,8 @@ TEST(SerialAccess, AnOrdinaryUserIsToldToJoinTheDevicesGroup)
     ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
     const std::string dev = dir.file("ttyUSB0");
     dir.write("ttyUSB0", std::string());
+    dir.write("open", std::string());
+    ASSERT_EQ(::chmod(dir.file("open").c_str(), 0666), 0);
     const bool root = ::geteuid() == 0;
     std::string group_name = "dialout";
     if (root) {
@@ -106,9 +108,14 @@ TEST(SerialAccess, AnOrdinaryUserIsToldToJoinTheDevicesGroup)
         const std::string text = open_failure_reason(dev, d.open_error());
         if (!has(text, "You may not use " + dev))
             return false;
+        // A list of devices marks it too; one the user may use is not marked.
+        const std::string remark = access_remark(dev);
+        if (remark.rfind("no permission", 0) != 0 || !access_remark(dir.file("open")).empty())
+            return false;
         // Only root could give the file a group the user is not in.
         return !root ||
-               (has(text, "sudo adduser $USER " + group_name) && has(text, "log in again"));
+               (has(text, "sudo adduser $USER " + group_name) && has(text, "log in again") &&
+                remark == "no permission: group " + group_name);
     });
     EXPECT_TRUE(told);
 }
