@@ -123,9 +123,16 @@ private:
             return;
         drawn_at_ = clock_source().tick_count();
         std::string line = progress_line_text(progress_, drawn_at_);
+        const auto add = [&line](const std::string& label, const std::string& value) {
+            if (!value.empty())
+                line += (line.empty() ? "" : "  ") + label + " " + value;
+        };
+        // The status first: on a narrow terminal the counters are cut, not it.
+        if (const auto it = values_.find(label_status); it != values_.end())
+            add(it->first, it->second);
         for (const auto& [l, v] : values_)
-            if (!v.empty())
-                line += (line.empty() ? "" : "  ") + l + " " + v;
+            if (l != label_status)
+                add(l, v);
         if (line.size() > width_)
             line.resize(width_);
         line.resize(width_, ' ');

@@ -166,5 +166,94 @@ TEST_F(SerialTool, ADeviceThatGoesAwayDuringASendIsNamedAndFailsIt)
         << r.err;
 }
 
+// A pseudo-terminal pair: the test holds the master side.
+struct PtyPair {
+    int master = -1;
+    std::string slave;
+    PtyPair()
+    {
+        // Not inherited by the tool: closing it here must end the far side.
+        master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+        if (master >= 0 && ::grantpt(master) == 0 && ::unlockpt(master) == 0)
+            slave = ::ptsname(master);
+    }
+    ~PtyPair() { close(); }
+    void close()
+    {
+        if (master >= 0)
+            ::close(master);
+        master = -1;
+    }
+    // Waits until the tool has made the line raw.
+    bool wait_raw() const
+    {
+        for (int i = 0; i < 400; ++i) {
+            termios t{};
+            if (::tcgetattr(master, &t) == 0 && (t.c_lflag & ICANON) == 0)
+                return true;
+            ::usleep(5000);
+        }
+        return false;
+    }
+};
+
+// With standard error on a terminal, the send shows its progress line: the
+// bar fills and the share reaches 100%, the counters follow it.
+TEST_F(SerialTool, ASendOnATerminalShowsItsProgressLine)
+{
+    PtyPair line, screen;
+    ASSERT_FALSE(line.slave.empty());
+    ASSERT_FALSE(screen.slave.empty());
+    dir.write("ORDERS.PGK", std::string(1000, 'x'));
+    std::string shown;
+    bool reading = true;
+    std::thread watch([&] {
+        char buf[512];
+        while (reading) {
+            pollfd p{screen.master, POLLIN, 0};
+            if (::poll(&p, 1, 50) > 0) {
+                const ssize_t n = ::read(screen.master, buf, sizeof buf);
+                if (n > 0)
+                    shown.append(buf, static_cast<std::size_t>(n));
+            }
+        }
+    });
+    test::CommandResult r;
+    std::thread run([&] {
+        // The group keeps the run's own capture of standard error off the
+        // tool's: that goes to the terminal.
+        r = run_command("{ XDG_CONFIG_HOME=" + shell_quote(dir.file("config")) + " " +
+                        shell_quote(KOVRA_TOOL_PATH) + " send " +
+                        shell_quote(dir.file("ORDERS.PGK")) + " --device " +
+                        shell_quote(line.slave) + " --flow none 2>" + shell_quote(screen.slave) +
+                        "; }");
+    });
+    const char start = 'C', ack = 0x06;
+    bool answered = line.wait_raw() && ::write(line.master, &start, 1) == 1;
+    for (int block = 0; answered && block < 8; ++block)
+        answered = read_bytes(line.master, 133, 3000) && ::write(line.master, &ack, 1) == 1;
+    answered = answered && read_bytes(line.master, 1, 3000) && ::write(line.master, &ack, 1) == 1;
+    run.join();
+    ::usleep(100000);
+    reading = false;
+    watch.join();
+    EXPECT_TRUE(answered);
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(r.out, "Completed\n");
+    EXPECT_NE(shown.find("\r[##..................]   12%  Status: Sending  Blocks Sent: 1  "
+                         "Bytes Sent: 128"),
+              std::string::npos)
+        << shown;
+    EXPECT_NE(shown.find("\r[####################]  100%  0:00 left  Status: Completed  "
+                         "Blocks Sent: 8  Byt\r\n"),
+              std::string::npos)
+        << shown;
+    // Rewritten in place, never past the 79 columns of a terminal that
+    // gives no width; a line break after the last (the terminal makes it
+    // CR LF).
+    EXPECT_EQ(shown.back(), '\n');
+    EXPECT_EQ(shown.find('\n'), shown.size() - 1);
+}
+
 } // namespace
 } // namespace kovra
