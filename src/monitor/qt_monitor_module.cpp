@@ -25,8 +25,7 @@ const char* const procedures[] = {
 // the monitor shows it.
 void feed_terminal(MonitorLines& lines)
 {
-    const std::string_view sent = "\x02"
-                                  "ORDER 1042\r"
+    const std::string_view sent = "ORDER 1042\r"
                                   "0123456789012\r"
                                   "5012345678900\r"
                                   "\x1c"
@@ -34,8 +33,7 @@ void feed_terminal(MonitorLines& lines)
                                   "QTY 12\r"
                                   "\x11\x92\x93"
                                   "LOC A-17-3\r"
-                                  "\x7f\xa5\xff"
-                                  "\x03\r";
+                                  "\x7f\xa5\xff\x1b\r";
     for (int round = 0; round < 3; ++round)
         for (const char c : sent)
             write_serkey(lines, static_cast<std::uint8_t>(c));
