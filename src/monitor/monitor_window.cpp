@@ -40,6 +40,8 @@ const std::string monitor_caption = "Kovra Programmer";
 // A device without a descriptor to watch (the in-memory line of the tests)
 // is looked at this often.
 constexpr int poll_interval_ms = 10;
+// New lines are drawn at most this often while they arrive.
+constexpr int paint_interval_ms = 20;
 
 // The Communications entries in the menu's order, each with the name of its
 // dialog's procedure.
@@ -129,6 +131,10 @@ MonitorWindow::MonitorWindow(QWidget* owner) : QMainWindow(owner, Qt::Window)
                                       : QAbstractSlider::SliderSingleStepAdd);
     });
     build_menu();
+    paint_ = new QTimer(this);
+    paint_->setSingleShot(true);
+    paint_->setInterval(paint_interval_ms);
+    connect(paint_, &QTimer::timeout, view_, qOverload<>(&QWidget::update));
 
     // Creation: an empty list, capture off, Save and Print greyed until
     // there is something to save or print.
@@ -433,12 +439,21 @@ void MonitorWindow::changeEvent(QEvent* event)
 
 void MonitorWindow::line_begun(std::size_t)
 {
-    view_->update();
+    schedule_paint();
 }
 
 void MonitorWindow::text_appended(std::size_t, std::size_t, std::string_view)
 {
-    view_->update();
+    schedule_paint();
+}
+
+void MonitorWindow::schedule_paint()
+{
+    // A line arriving fast is drawn at most every paint_interval_ms, not
+    // for every text of it: the picture is the same and painting was most
+    // of the capture's processor time.
+    if (!paint_->isActive())
+        paint_->start();
 }
 
 void MonitorWindow::lines_cleared()

@@ -92,6 +92,7 @@ private:
     void set_up_scroll_bar();
     void scroll_action(int action);
     void take_caps_lock_from(const QKeyEvent& e);
+    void schedule_paint();
 
     void line_begun(std::size_t index) override;
     void text_appended(std::size_t index, std::size_t column, std::string_view text) override;
@@ -101,6 +102,7 @@ private:
     MonitorPort port_;
     QSocketNotifier* notifier_ = nullptr;
     QTimer* poll_ = nullptr;
+    QTimer* paint_ = nullptr;
     bool caps_lock_ = false;
 
     MonitorView* view_ = nullptr;
