@@ -230,8 +230,9 @@ void MonitorWindow::update_com_menu(int entry)
 void MonitorWindow::choose_setting(int entry)
 {
     const MonitorChoiceDialog dialog = mon_choice_dialog(entry);
-    const int choice = run_monitor_setting_dialog(procedure_of(entry), dialog.title, dialog.choices,
-                                                  mon_current_choice(entry), this);
+    const int choice = run_monitor_setting_dialog(
+        procedure_of(entry), dialog.title, dialog.choices, mon_current_choice(entry), this,
+        entry == mon_setting_port ? port_choice_note : std::function<std::string(int)>{});
     if (choice >= 0)
         mon_store_choice(entry, choice);
     update_com_menu(entry);

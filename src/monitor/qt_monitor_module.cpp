@@ -10,6 +10,7 @@
 
 #include <QDialog>
 #include <QMenu>
+#include <QRadioButton>
 
 #include <string_view>
 
@@ -78,6 +79,11 @@ void monitor_gallery(GalleryContext& ctx, QWidget& owner)
         const MonitorChoiceDialog d = mon_choice_dialog(entry);
         MonitorSettingDialog dialog(procedures[entry], d.title, d.choices,
                                     mon_current_choice(entry), &owner);
+        if (entry == mon_setting_port) {
+            // With COM1 chosen, the device it stands for shows under the list.
+            dialog.set_choice_note(port_choice_note, QString());
+            dialog.choice_button(1)->setChecked(true);
+        }
         ctx.save(&dialog);
     }
     {

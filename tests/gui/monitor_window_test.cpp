@@ -339,6 +339,31 @@ TEST_F(MonitorWindowGui, EachSettingsDialogStoresWithOkAndKeepsWithCancel)
     EXPECT_EQ(translate_cr, 0);
 }
 
+TEST_F(MonitorWindowGui, TheComPortDialogShowsTheDeviceOfTheCheckedPort)
+{
+    settings.set_ini_text("[PORTS]\nCOM2=/dev/ttyUSB7\n");
+    MonitorWindow* w = open();
+    bool seen = false;
+    test::when_modal_is<MonitorSettingDialog>([&](MonitorSettingDialog* d) {
+        seen = true;
+        QLabel* note = d->choice_note();
+        EXPECT_EQ(note->text(), "PC keys only");
+        d->choice_button(2)->click();
+        EXPECT_EQ(note->text(), "/dev/ttyUSB7");
+        d->choice_button(1)->click();
+        EXPECT_EQ(note->text(), "/dev/ttyS0");
+        d->cancel_button()->click();
+    });
+    w->setting_action(1)->trigger();
+    EXPECT_TRUE(seen);
+    // The other dialogs have no such line.
+    test::when_modal_is<MonitorSettingDialog>([&](MonitorSettingDialog* d) {
+        EXPECT_TRUE(d->choice_note()->isHidden());
+        d->cancel_button()->click();
+    });
+    w->setting_action(2)->trigger();
+}
+
 TEST_F(MonitorWindowGui, ABaudRateOutsideTheListChecksNothingAndOkWithoutAChoiceKeepsIt)
 {
     settings.set_ini_text("[MONITOR]\nM_BAUDRATE=14400\n");
