@@ -40,6 +40,8 @@ const std::string monitor_caption = "Kovra Programmer";
 // A device without a descriptor to watch (the in-memory line of the tests)
 // is looked at this often.
 constexpr int poll_interval_ms = 10;
+// After a pass that found the line noisy, the port rests this long.
+constexpr int noisy_pause_ms = 300;
 // New lines are drawn at most this often while they arrive.
 constexpr int paint_interval_ms = 20;
 
@@ -303,6 +305,19 @@ void MonitorWindow::pump()
     if (!port_ || !capturing() || monitor.close_pressed_flag)
         return;
     const PumpResult r = pump_capture(*port_, lines_, 0);
+    if (r.noisy && !r.hung_up) {
+        // Line errors kept coming (a line held in break, a bad cable), and
+        // each pass waited for them: the window gets its time back before
+        // the port is looked at again.
+        if (notifier_) {
+            notifier_->setEnabled(false);
+            QTimer::singleShot(noisy_pause_ms, notifier_, [n = notifier_] { n->setEnabled(true); });
+        }
+        if (poll_) {
+            poll_->stop();
+            QTimer::singleShot(noisy_pause_ms, poll_, [p = poll_] { p->start(); });
+        }
+    }
     if (r.hung_up) {
         // The far end went away: nothing more will come on this port, and a
         // descriptor that has hung up would wake the window for ever. The

@@ -17,6 +17,7 @@
 #include "monitor/monitor_window.h"
 #include "monitor/qt_monitor_keys.h"
 #include "monitor/qt_monitor_view.h"
+#include "platform/clock.h"
 #include "platform/posix_serial_device.h"
 #include "shell/help_window.h"
 #include "shell/main_window.h"
@@ -841,6 +842,56 @@ TEST_F(MonitorCapture, APortThatCannotBeOpenedLeavesACaptureOfTheKeys)
     // Without a port, the close is at once.
     QPointer<MonitorWindow> p = w;
     EXPECT_TRUE(w->close());
+}
+
+// A line whose errors never stop: every query finds one.
+class NoisyDevice : public SerialDevice {
+public:
+    explicit NoisyDevice(int& reads) : reads_(reads) {}
+    bool open(const std::string&) override { return open_ = true; }
+    bool configure(const LineSettings&) override { return true; }
+    bool set_write_limit(unsigned) override { return true; }
+    PortStatus query_status() override
+    {
+        PortStatus s;
+        s.errors = 1;
+        return s;
+    }
+    std::size_t read(std::uint8_t*, std::size_t) override
+    {
+        ++reads_;
+        return 0;
+    }
+    std::size_t write(const std::uint8_t*, std::size_t size) override { return size; }
+    bool wait_readable(unsigned) override { return false; }
+    bool carrier_detect() override { return true; }
+    bool hung_up() override { return false; }
+    void close() override { open_ = false; }
+    bool is_open() const override { return open_; }
+
+private:
+    int& reads_;
+    bool open_ = false;
+};
+
+TEST_F(MonitorWindowGui, ANoisyLineLetsTheWindowRestBetweenLooks)
+{
+    // The wait for a clear line gives up on the fake clock at once.
+    FakeClock clock;
+    set_clock(&clock);
+    int reads = 0;
+    monitor_port_hooks.make_device = [&reads] { return std::make_unique<NoisyDevice>(reads); };
+    settings.set_ini_text("[MONITOR]\nM_PORT=1\n");
+    MonitorWindow* w = open();
+    w->toggle_capture();
+    ASSERT_TRUE(w->port_open());
+    wait_until([] { return false; }, 150);
+    // Looked at every 10 ms, the port would have been read about 15 times.
+    EXPECT_LE(reads, 2);
+    wait_until([] { return false; }, 400);
+    EXPECT_GE(reads, 2) << "the capture goes on after the rest";
+    w->toggle_capture();
+    set_clock(nullptr);
 }
 
 // ---- one window, beside the main window
