@@ -168,7 +168,10 @@ MonitorWindow::~MonitorWindow()
         qApp->removeEventFilter(this);
     lines_.set_listener(nullptr);
     if (monitor.capture_on) {
-        // The window goes with its capture: the port is given back.
+        // The window goes with its capture: the port is given back, after
+        // nothing watches its descriptor any more.
+        delete notifier_;
+        notifier_ = nullptr;
         port_.reset();
         monitor.capture_on = 0;
     }
