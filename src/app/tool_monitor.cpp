@@ -243,11 +243,13 @@ void register_monitor_command()
         "--device names the device itself. Each line of at most 40 characters is printed\n"
         "on standard output as soon as it is finished, in the monitor's notation ({CR},\n"
         "{F1}, {Ctrl A}, {1BH}, ...), and nothing else. The monitor sends nothing to the\n"
-        "terminal. SIGINT (Ctrl+C) or SIGTERM stop it: the line still forming is printed,\n"
-        "the port gets its settings back, and the exit status is 0. --capture FILE also\n"
-        "saves every line, that one included, as the monitor window's Save Data does; the\n"
-        "file is replaced only once it is complete. Exit status 1 when the port cannot be\n"
-        "opened, the device goes away or the capture file cannot be written.",
+        "terminal (with --xon-xoff yes only an XOFF when its input would overflow).\n"
+        "SIGINT (Ctrl+C) or SIGTERM stop it: the line still forming is printed, the port\n"
+        "gets its settings back, and the exit status is 0. --capture FILE also saves\n"
+        "every line, that one included, as the monitor window's Save Data does; the file\n"
+        "is replaced only once it is complete. Exit status 1 when the port cannot be\n"
+        "opened, the device goes away or the capture file cannot be written; 2 for wrong\n"
+        "usage, and when no port is set ([MONITOR] M_PORT 0) and none is given.",
         [](CLI::App& command) -> Runner {
             auto o = std::make_shared<MonitorOptions>();
             add_monitor_options(command, *o);
