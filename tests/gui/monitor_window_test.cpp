@@ -826,6 +826,23 @@ TEST_F(MonitorCapture, ClosingDuringACaptureClosesOnceTheCaptureHasStopped)
     EXPECT_TRUE(w.isNull());
 }
 
+TEST_F(MonitorCapture, ClosingTheMainWindowDuringACaptureGivesThePortBack)
+{
+    register_all_commands();
+    auto main = std::make_unique<MainWindow>();
+    main->show();
+    main->dispatch(cmd_monitor);
+    QPointer<MonitorWindow> w = open_monitor_window();
+    ASSERT_FALSE(w.isNull());
+    w->toggle_capture();
+    ASSERT_TRUE(w->port_open());
+    main->close();
+    EXPECT_TRUE(wait_until([&] { return !w || !w->isVisible(); }));
+    EXPECT_TRUE(port_free());
+    main.reset();
+    EXPECT_TRUE(w.isNull()) << "the main window owns the monitor";
+}
+
 TEST_F(MonitorCapture, APortThatCannotBeOpenedLeavesACaptureOfTheKeys)
 {
     PosixSerialDevice holder;
