@@ -9,6 +9,7 @@
 #include "common/directories.h"
 #include "common/shell_state.h"
 #include "library/qt_library_module.h"
+#include "monitor/qt_monitor_module.h"
 #include "platform/prompts.h"
 #include "platform/qt_prompts.h"
 #include "program/qt_program_module.h"
@@ -37,7 +38,7 @@ namespace {
 std::vector<WindowModule> window_modules()
 {
     return {program_window_module(), records_window_module(), setup_window_module(),
-            library_window_module(), comm_window_module()};
+            library_window_module(), comm_window_module(),    monitor_window_module()};
 }
 
 void bind(const WindowModule& module)

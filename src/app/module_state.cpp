@@ -4,6 +4,8 @@
 #include "common/directories.h"
 #include "common/shell_state.h"
 #include "library/library_list.h"
+#include "monitor/monitor_port.h"
+#include "monitor/monitor_settings.h"
 #include "program/field_editor.h"
 #include "program/lookup/lookup_dialog_state.h"
 #include "program/program_model.h"
@@ -31,6 +33,8 @@ void reset_all_module_state()
     reset_record_file_state();
     reset_record_import_state();
     reset_comm_state();
+    reset_monitor_state();
+    reset_monitor_port_hooks();
 }
 
 } // namespace kovra

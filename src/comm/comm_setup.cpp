@@ -1,6 +1,7 @@
 #include "comm/comm_setup.h"
 
 #include "platform/ini_file.h"
+#include "platform/port_paths.h"
 
 #include <algorithm>
 #include <cctype>
@@ -103,10 +104,9 @@ std::string phone_number_kept(const std::string& typed)
 
 std::string port_device_path(std::uint32_t port)
 {
-    const std::string key = "COM" + std::to_string(port);
-    const std::string fallback =
-        (port >= 1 && port <= 4) ? "/dev/ttyS" + std::to_string(port - 1) : std::string();
-    return settings_file().get_string("PORTS", key, fallback, 4096);
+    // The monitor maps its ports by the same rule, so the rule lives below
+    // both rooms.
+    return com_port_device_path(port);
 }
 
 } // namespace kovra
