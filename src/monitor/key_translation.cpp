@@ -4,6 +4,7 @@
 #include "monitor/monitor_settings.h"
 
 #include <cstdio>
+#include <string_view>
 
 namespace kovra {
 
@@ -149,20 +150,38 @@ constexpr SpecialKey special_keys_table[] = {
     {"{Up}", 0x03, 0x9A},   {"{Down}", 0x04, 0x9B},
 };
 
+// The texts a byte can show as itself: printable characters, and the
+// hexadecimal texts of 7FH to FFH, made once.
+struct ByteTexts {
+    std::string text[256];
+    ByteTexts()
+    {
+        for (int b = 0x20; b <= 0x7E; ++b)
+            text[b] = std::string(1, static_cast<char>(b));
+        for (int b = 0x7F; b <= 0xFF; ++b)
+            text[b] = hex_text(static_cast<std::uint32_t>(b));
+    }
+};
+
+const std::string_view function_key_texts[11] = {"",     "{F1}", "{F2}", "{F3}", "{F4}", "{F5}",
+                                                 "{F6}", "{F7}", "{F8}", "{F9}", "{F10}"};
+
 // The unwrapped text of a received byte; empty for a code that shows
-// nothing, after switching mods where it is a modifier code.
-std::string byte_text(std::uint8_t b, std::uint32_t func_keys, std::uint32_t special_keys,
-                      SerialModifiers& mods)
+// nothing, after switching mods where it is a modifier code. The text is
+// one of the tables' own, so the capture of a byte allocates nothing.
+std::string_view byte_text(std::uint8_t b, std::uint32_t func_keys, std::uint32_t special_keys,
+                           SerialModifiers& mods)
 {
+    static const ByteTexts plain;
     const bool func_lower = func_keys == 1 || func_keys == 3;
     const bool func_upper = func_keys == 2 || func_keys == 3;
     const bool spec_lower = special_keys == 1 || special_keys == 3;
     const bool spec_upper = special_keys == 2 || special_keys == 3;
 
     if (func_upper && b >= 0x81 && b <= 0x8A)
-        return "{F" + std::to_string(b - 0x80) + "}";
+        return function_key_texts[b - 0x80];
     if (func_lower && b >= 0x11 && b <= 0x1A)
-        return "{F" + std::to_string(b - 0x10) + "}";
+        return function_key_texts[b - 0x10];
     if (spec_lower) {
         switch (b) {
         case 0x1E:
@@ -197,14 +216,13 @@ std::string byte_text(std::uint8_t b, std::uint32_t func_keys, std::uint32_t spe
     }
     if ((spec_lower && (b == 0x0E || b == 0x0F)) || (spec_upper && (b == 0x90 || b == 0x91)))
         return {};
-    for (const SpecialKey& k : special_keys_table)
-        if ((spec_lower && b == k.low) || (spec_upper && b == k.high))
-            return k.text;
+    if (spec_lower || spec_upper)
+        for (const SpecialKey& k : special_keys_table)
+            if ((spec_lower && b == k.low) || (spec_upper && b == k.high))
+                return k.text;
     if (b < 0x20)
         return control_names[b];
-    if (b <= 0x7E)
-        return std::string(1, static_cast<char>(b));
-    return hex_text(b);
+    return plain.text[b];
 }
 
 } // namespace
@@ -223,10 +241,10 @@ std::string winkey_text(std::uint32_t vKey, bool shift, bool alt, bool control, 
 std::string serkey_text(std::uint8_t byte, std::uint32_t func_keys, std::uint32_t special_keys,
                         SerialModifiers& mods)
 {
-    std::string text = byte_text(byte, func_keys, special_keys, mods);
+    const std::string_view text = byte_text(byte, func_keys, special_keys, mods);
     if (text.empty())
-        return text;
-    return wrap(std::move(text), mods.serial_ctrl_on != 0, mods.serial_alt_on != 0);
+        return {};
+    return wrap(std::string(text), mods.serial_ctrl_on != 0, mods.serial_alt_on != 0);
 }
 
 void write_winkey(MonitorLines& lines, std::uint32_t vKey, bool shift, bool alt, bool control,
@@ -240,11 +258,16 @@ void write_winkey(MonitorLines& lines, std::uint32_t vKey, bool shift, bool alt,
 void write_serkey(MonitorLines& lines, std::uint8_t byte)
 {
     SerialModifiers mods{monitor.serial_ctrl_on, monitor.serial_alt_on};
-    const std::string text = serkey_text(byte, monitor.mon_com_setup.func_keys,
-                                         monitor.mon_com_setup.special_keys, mods);
+    const std::string_view text =
+        byte_text(byte, monitor.mon_com_setup.func_keys, monitor.mon_com_setup.special_keys, mods);
     monitor.serial_ctrl_on = mods.serial_ctrl_on;
     monitor.serial_alt_on = mods.serial_alt_on;
-    if (!text.empty())
+    if (text.empty())
+        return;
+    if (mods.serial_ctrl_on || mods.serial_alt_on)
+        write_string(lines,
+                     wrap(std::string(text), mods.serial_ctrl_on != 0, mods.serial_alt_on != 0));
+    else
         write_string(lines, text);
 }
 

@@ -9,6 +9,8 @@ namespace kovra {
 void MonitorLines::begin_line()
 {
     kept_.emplace_back();
+    // A line takes at most 40 characters: room for them once, not growing.
+    kept_.back().reserve(mon_line_width);
     ++count_;
     current_ = count_;
     if (listener_)

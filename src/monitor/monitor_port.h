@@ -42,9 +42,10 @@ bool mon_line_settings(const MON_COM_SETUP& setup, LineSettings& settings);
 // "Error Initializing Com Port.") and returns nothing.
 MonitorPort mon_comm_initialize();
 
-// Querying the port until it reports no error gives up after this long:
+// Querying the port until it reports no error gives up after this long (a
+// query clears an error, so a sound line is clear at the second query):
 // a line held in break or a bad cable must not hold the capture.
-constexpr std::uint32_t mon_clear_line_limit_ms = 200;
+constexpr std::uint32_t mon_clear_line_limit_ms = 20;
 // Queries (and so clears) the port's errors until it reports none, within
 // mon_clear_line_limit_ms; false when errors kept coming.
 bool mon_wait_for_clear_line(SerialDevice& port);
