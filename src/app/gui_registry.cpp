@@ -3,6 +3,7 @@
 #include "app/hand_overs.h"
 #include "app/module_state.h"
 #include "comm/comm_setup.h"
+#include "comm/flash_upgrade_window.h"
 #include "comm/qt_comm_module.h"
 #include "common/app_name.h"
 #include "common/commands.h"
@@ -38,7 +39,8 @@ namespace {
 std::vector<WindowModule> window_modules()
 {
     return {program_window_module(), records_window_module(), setup_window_module(),
-            library_window_module(), comm_window_module(),    monitor_window_module()};
+            library_window_module(), comm_window_module(),    monitor_window_module(),
+            flash_window_module()};
 }
 
 void bind(const WindowModule& module)

@@ -1,11 +1,12 @@
-// send and receive in kovra-tool: a transfer with the [COMM] settings of
-// RURORO.INI, any of them overridden on the command line, through the same
-// drivers as the send/receive window. The status text ends the run; only
-// "Completed" exits with 0.
+// send, receive and upgrade-flash in kovra-tool: a transfer with the [COMM]
+// settings of RURORO.INI, any of them overridden on the command line,
+// through the same drivers as the send/receive and upgrade windows. The
+// status text ends the run; only "Completed" exits with 0.
 
 #include "app/tool_registry.h"
 #include "comm/comm_setup.h"
 #include "comm/comm_state.h"
+#include "comm/flash_upgrade.h"
 #include "comm/transfer_drivers.h"
 #include "comm/transfer_progress.h"
 #include "comm/transfer_results.h"
@@ -15,6 +16,7 @@
 #include <atomic>
 #include <csignal>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <memory>
 #include <sys/ioctl.h>
@@ -99,6 +101,8 @@ public:
     void show_value(const std::string& label, const std::string& text) override
     {
         values_[label] = text;
+        if (label == label_status)
+            status_ = text;
         progress_.observe(label, text, clock_source().tick_count());
         redraw();
     }
@@ -113,6 +117,7 @@ public:
     }
     void show_note(const std::string& text) override { note_ = text; }
     const std::string& note() const { return note_; }
+    const std::string& status() const { return status_; }
 
 private:
     static constexpr std::uint32_t redraw_ms = 250;
@@ -147,6 +152,7 @@ private:
     std::uint32_t drawn_at_ = 0;
     TransferProgress progress_;
     std::map<std::string, std::string> values_;
+    std::string status_;
     std::string note_;
 };
 
@@ -158,6 +164,37 @@ std::uint64_t size_to_send(bool send, const std::string& file)
     if (!send || ::stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
         return 0;
     return static_cast<std::uint64_t>(st.st_size);
+}
+
+// Runs a transfer with Ctrl+C (and SIGTERM) as its Cancel and a progress
+// line on a terminal, prints its status text and any note, and gives the
+// exit status: 0 only for "Completed". With shown_status, what the
+// transfer last showed in "Status:" is printed where it showed one (a
+// refused upgrade file: "Flash Error"). total is the size to send, for the
+// progress bar (0: not known).
+int run_transfer(const std::function<int(TransferView&)>& transfer, std::uint64_t total,
+                 bool shown_status = false)
+{
+    interrupted = false;
+    struct sigaction sa {};
+    sa.sa_handler = on_interrupt;
+    sigaction(SIGINT, &sa, nullptr);
+    sigaction(SIGTERM, &sa, nullptr);
+    int result = 0;
+    std::string note;
+    std::string status;
+    {
+        ConsoleTransferView view(::isatty(STDERR_FILENO) != 0, total);
+        result = transfer(view);
+        note = view.note();
+        status = view.status();
+    }
+    print((shown_status && !status.empty() ? status : transfer_status_text(result)) + "\n");
+    // What the status alone does not tell: a success whose end was not
+    // confirmed, where an incomplete file was kept.
+    if (!note.empty())
+        std::fprintf(stderr, "%s\n", note.c_str());
+    return result == transfer_completed ? exit_ok : exit_invalid;
 }
 
 Subcommand transfer_command(const char* name, const char* summary, bool send)
@@ -181,26 +218,59 @@ Subcommand transfer_command(const char* name, const char* summary, bool send)
             add_transfer_options(command, *o);
             return [o, send] {
                 apply(*o);
-                interrupted = false;
-                struct sigaction sa {};
-                sa.sa_handler = on_interrupt;
-                sigaction(SIGINT, &sa, nullptr);
-                sigaction(SIGTERM, &sa, nullptr);
-                int result = 0;
-                std::string note;
-                {
-                    ConsoleTransferView view(::isatty(STDERR_FILENO) != 0,
-                                             size_to_send(send, o->file));
-                    std::string file = o->file;
-                    result = send ? send_file(view, file) : receive_file(view, file);
-                    note = view.note();
-                }
-                print(transfer_status_text(result) + "\n");
-                // What the status alone does not tell: a success whose end
-                // was not confirmed, where an incomplete file was kept.
-                if (!note.empty())
-                    std::fprintf(stderr, "%s\n", note.c_str());
-                return result == transfer_completed ? exit_ok : exit_invalid;
+                return run_transfer(
+                    [&](TransferView& view) {
+                        std::string file = o->file;
+                        return send ? send_file(view, file) : receive_file(view, file);
+                    },
+                    size_to_send(send, o->file));
+            };
+        }};
+}
+
+struct FlashOptions {
+    std::string file;
+    std::uint32_t port = 0;
+    std::string device;
+    std::string flow;
+};
+
+Subcommand upgrade_flash_command()
+{
+    return Subcommand{
+        "upgrade-flash", "send a firmware upgrade file (.UPG) to the terminal",
+        "Replaces the terminal's firmware: its program and data files are lost and its\n"
+        "options go back to the factory's. The file is checked first: one whose CRC\n"
+        "does not match its image, or whose image is empty, is refused with \"Invalid\n"
+        "Upgrade File\" and nothing at all is sent. It then goes out with XMODEM in\n"
+        "blocks of 1024 bytes at 38400 baud, 8N1, over a direct cable; the port and the\n"
+        "retries come from the [COMM] settings of RURORO.INI, --port picks COMn (its\n"
+        "device from [PORTS], default /dev/ttyS<n-1>), --device names the device\n"
+        "itself; --flow rtscts uses the hardware handshake. The settings file is not\n"
+        "changed. On a terminal a progress line shows on standard error; Ctrl+C cancels.\n"
+        "The final status text is printed (\"Flash Error\" for a refused file); the exit\n"
+        "status is 0 only for \"Completed\", 1 for every other result.",
+        [](CLI::App& command) -> Runner {
+            auto o = std::make_shared<FlashOptions>();
+            command.add_option("FILE", o->file, "the upgrade file to send")->required();
+            command.add_option("--port", o->port, "COM port number (its device from [PORTS])")
+                ->check(CLI::Range(1, 99));
+            command
+                .add_option("--device", o->device, "the serial device itself, e.g. /dev/ttyUSB0")
+                ->excludes("--port");
+            command.add_option("--flow", o->flow, "none (the default) or rtscts")
+                ->check(CLI::IsMember({"none", "rtscts"}));
+            return [o] {
+                read_com_setup();
+                if (o->port)
+                    comm_setup.port = o->port;
+                comm_transfer.device_override = o->device;
+                const FlashLineSettings forced;
+                if (o->flow == "rtscts")
+                    comm_setup.flow_control = 2;
+                return run_transfer(
+                    [&](TransferView& view) { return upgrade_flash(view, o->file); },
+                    size_to_send(true, o->file), true);
             };
         }};
 }
@@ -213,6 +283,7 @@ void register_comm_commands()
 {
     add_subcommand(transfer_command("send", "send a file to the terminal", true));
     add_subcommand(transfer_command("receive", "receive a file from the terminal", false));
+    add_subcommand(upgrade_flash_command());
     add_subcommand(ports_command());
 }
 

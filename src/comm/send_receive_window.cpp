@@ -172,7 +172,7 @@ SendReceiveWindow::SendReceiveWindow(int action_flag, QWidget* parent)
             browse();
     });
     connect(setup_action_, &QAction::triggered, this, [this] {
-        if (!transferring())
+        if (!transferring() && !setup_greyed_)
             setup();
     });
     settle_default_button(this);
@@ -356,7 +356,13 @@ void SendReceiveWindow::set_transferring(bool on)
     transfering_data_flag_ = on ? 1 : 0;
     exit_->setEnabled(!on);
     browse_->setEnabled(!on);
-    setup_action_->setEnabled(!on);
+    setup_action_->setEnabled(!on && !setup_greyed_);
+}
+
+void SendReceiveWindow::grey_setup_for_good()
+{
+    setup_greyed_ = true;
+    setup_action_->setEnabled(false);
 }
 
 void SendReceiveWindow::refresh_progress(std::uint32_t now)
@@ -420,8 +426,7 @@ void SendReceiveWindow::run_action()
     since_values_.invalidate();
     // The drivers show the outcome in "Status:" themselves, except when the
     // port could not be opened: they have shown its message and no status.
-    const int result =
-        action_flag_ == sendreceive_send ? send_file(*this, szFile_) : receive_file(*this, szFile_);
+    const int result = run_transfer();
     set_transferring(false);
     finish_progress(result == transfer_completed);
     if (result == transfer_error && !status_shown_)
@@ -430,6 +435,12 @@ void SendReceiveWindow::run_action()
     // outcome; the main window then ends the program.
     if (from_command_line_)
         QTimer::singleShot(0, this, [this] { done(1); });
+}
+
+int SendReceiveWindow::run_transfer()
+{
+    return action_flag_ == sendreceive_send ? send_file(*this, szFile_)
+                                            : receive_file(*this, szFile_);
 }
 
 void SendReceiveWindow::browse()

@@ -50,7 +50,7 @@ public:
     // its counters and status empty (the file's size and blocks stay);
     // a port that cannot be opened is named in "Status:".
     void run_action();
-    void browse();
+    virtual void browse();
     void setup();
 
     // What the transfer writes, and its Cancel poll. While a transfer shows
@@ -106,6 +106,12 @@ public slots:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // What the action button runs: send_file or receive_file on the chosen
+    // file. A window on this layout with another transfer replaces it.
+    virtual int run_transfer();
+    // "&Setup" stays greyed, also after a transfer.
+    void grey_setup_for_good();
+    void set_chosen_path(const std::string& path) { szFile_ = path; }
 
 private:
     int row_of(const std::string& label) const;
@@ -123,6 +129,7 @@ private:
     int action_flag_;
     std::uint8_t transfering_data_flag_ = 0;
     bool from_command_line_ = false;
+    bool setup_greyed_ = false;
     bool cancel_requested_ = false;
     // The wait for the terminal shown in "Status:": since when (the
     // transfers' clock), for how long at most (0: until Cancel), and the

@@ -63,10 +63,14 @@ std::size_t build_packet(std::uint8_t* packet, std::uint32_t block_number, const
 
 int xmodem_send_file(TransferView& dialog, SerialDevice& port, const std::string& file_name);
 int xmodem_receive_file(TransferView& dialog, SerialDevice& port, const std::string& file_name);
-// The sender with blocks of 128 or 1024 bytes (the firmware upgrade's);
-// everything else as xmodem_send_file, "Bytes Sent:" counting the block.
-int xmodem_send_blocks(TransferView& dialog, SerialDevice& port, const std::string& file_name,
-                       std::size_t block);
+// The firmware upgrade's sender: xmodem_send_file with blocks of 1024
+// bytes (still begun with SOH, the last one filled with 0x00 to 1024),
+// "Bytes Sent:" counting 1024 a block, and Cancel noticed only once a
+// packet's header and data are out (while its check goes and while its
+// answer is awaited). A file that is not a sound upgrade file
+// (isflash_file) is refused with "Invalid Upgrade File" and "File Error"
+// before anything is read from or written to the line.
+int xmodem_send_flash(TransferView& dialog, SerialDevice& port, const std::string& file_name);
 
 // Blocks of 128 bytes a file of this size goes out as.
 std::uint64_t xmodem_block_count(std::uint64_t file_size);

@@ -1,4 +1,5 @@
 #include "comm/comm_setup.h"
+#include "comm/flash_upgrade.h"
 #include "comm/line_io.h"
 #include "comm/local_file.h"
 #include "comm/serial_port.h"
@@ -71,11 +72,45 @@ bool is_start_request(std::uint8_t b)
     return b == CRC_START || b == 'c' || b == NAK;
 }
 
+// Lets the window deliver its events while a flash packet's header and
+// data go out, but keeps a press of Cancel for later: the upgrade notices
+// it only as the packet's check goes.
+class CancelLaterView : public TransferView {
+public:
+    explicit CancelLaterView(TransferView& view) : view_(view) {}
+    void show_value(const std::string& label, const std::string& text) override
+    {
+        view_.show_value(label, text);
+    }
+    void set_action_text(const std::string& text) override { view_.set_action_text(text); }
+    void show_note(const std::string& text) override { view_.show_note(text); }
+    bool cancel_pressed() override
+    {
+        if (view_.cancel_pressed())
+            pressed_ = true;
+        return false;
+    }
+    bool pressed() const { return pressed_; }
+
+private:
+    TransferView& view_;
+    bool pressed_ = false;
+};
+
+// The two forms of the sender.
+struct SendForm {
+    std::size_t block;
+    // Cancel polled while the header and data bytes are written.
+    bool cancel_in_data;
+};
+constexpr SendForm file_form{block_size, true};
+constexpr SendForm flash_form{long_block_size, false};
+
 class Sender {
 public:
-    Sender(TransferView& view, SerialDevice& port, std::size_t block)
+    Sender(TransferView& view, SerialDevice& port, SendForm form)
         : view_(view), port_(port), reader_(port, view), retries_(comm_setup.xmodem_retries),
-          block_(block)
+          block_(form.block), cancel_in_data_(form.cancel_in_data)
     {
     }
 
@@ -104,6 +139,9 @@ private:
         view_.show_value(label_errors, std::to_string(errors_));
     }
     int send_eot();
+    // Writes a packet; written tells how many of its bytes went out.
+    LineEvent send_packet(const std::uint8_t* packet, std::size_t length, std::size_t check,
+                          std::size_t& written);
     // Waits until the line has been quiet briefly (what comes is dropped);
     // 0, or a negative result when the wait itself ended.
     int wait_for_quiet();
@@ -114,6 +152,7 @@ private:
     LocalFile file_;
     std::uint32_t retries_;
     std::size_t block_;
+    bool cancel_in_data_;
     unsigned errors_ = 0;
 };
 
@@ -268,6 +307,26 @@ int Sender::send_eot()
     }
 }
 
+LineEvent Sender::send_packet(const std::uint8_t* packet, std::size_t length, std::size_t check,
+                              std::size_t& written)
+{
+    written = 0;
+    if (cancel_in_data_)
+        return send_bytes(port_, view_, packet, length, Pace::packet, &written);
+    CancelLaterView later(view_);
+    LineEvent e = send_bytes(port_, later, packet, length - check, Pace::packet, &written);
+    if (e != LineEvent::byte)
+        return e;
+    // A press while the data went out: the packet is in the middle, and
+    // its check still goes before the cancel sequence.
+    if (later.pressed())
+        return LineEvent::cancel;
+    std::size_t tail = 0;
+    e = send_bytes(port_, view_, packet + written, check, Pace::packet, &tail);
+    written += tail;
+    return e;
+}
+
 int Sender::run(const std::string& file_name)
 {
     if (!file_.open_for_sending(file_name)) {
@@ -306,7 +365,7 @@ int Sender::run(const std::string& file_name)
             if (reader_.discard_noting(CAN))
                 return cancel_with(transfer_user_abort);
             std::size_t written = 0;
-            const LineEvent e = send_bytes(port_, view_, packet, length, Pace::packet, &written);
+            const LineEvent e = send_packet(packet, length, crc_mode ? 2 : 1, written);
             if (e == LineEvent::cancel && written > 0 && written < length) {
                 // A packet cut in the middle would make the cancel sequence
                 // part of it: the rest goes out first (a second Cancel
@@ -354,16 +413,18 @@ int Sender::run(const std::string& file_name)
 
 int xmodem_send_file(TransferView& dialog, SerialDevice& port, const std::string& file_name)
 {
-    Sender sender(dialog, port, xmodem::block_size);
+    Sender sender(dialog, port, file_form);
     return sender.run(file_name);
 }
 
-int xmodem_send_blocks(TransferView& dialog, SerialDevice& port, const std::string& file_name,
-                       std::size_t block)
+int xmodem_send_flash(TransferView& dialog, SerialDevice& port, const std::string& file_name)
 {
-    if (block != xmodem::block_size && block != xmodem::long_block_size)
-        return transfer_error;
-    Sender sender(dialog, port, block);
+    // A damaged image must never reach the terminal's flash.
+    if (isflash_file(file_name) != 1) {
+        comm_stop_box(flash_invalid_file);
+        return transfer_file_error;
+    }
+    Sender sender(dialog, port, flash_form);
     return sender.run(file_name);
 }
 

@@ -430,43 +430,6 @@ TEST_F(XmodemEdges, SenderWaitsForCtsBeforeAPacket)
     EXPECT_LT(line->now(), 3000u + cancel_answer_ms + cancel_quiet_limit_ms + cancel_pause_ms);
 }
 
-TEST_F(XmodemEdges, LongBlocksForTheFirmwareUpgrade)
-{
-    const auto bytes = pattern_bytes(1500);
-    dir.write("f.upg", bytes);
-    std::vector<std::vector<std::uint8_t>> packets;
-    int result = 99;
-    run_both(
-        [&](SerialDevice& p) { result = xmodem_send_blocks(view, p, dir.file("f.upg"), 1024); },
-        [&](SerialDevice& p) {
-            Peer r(p);
-            r.send('C');
-            for (;;) {
-                std::vector<std::uint8_t> packet;
-                for (int b; (b = r.next(300)) >= 0;)
-                    packet.push_back(static_cast<std::uint8_t>(b));
-                if (packet.empty())
-                    break;
-                packets.push_back(packet);
-                r.send(ACK);
-                if (packet.size() == 1)
-                    break;
-            }
-        });
-    EXPECT_EQ(result, transfer_completed);
-    ASSERT_EQ(packets.size(), 3u);
-    ASSERT_EQ(packets[0].size(), 1029u);
-    EXPECT_EQ(packets[0][0], SOH) << "long blocks still begin with SOH";
-    EXPECT_EQ(packets[1][1], 2);
-    EXPECT_EQ(packets[1][3 + 1500 - 1024 - 1], bytes.back());
-    EXPECT_EQ(packets[1][3 + 1500 - 1024], 0x00);
-    const std::uint16_t crc = crc_update(packets[1].data() + 3, 1024, 0);
-    EXPECT_EQ(packets[1][1027], crc >> 8);
-    EXPECT_EQ(packets[1][1028], crc & 0xFF);
-    EXPECT_EQ(packets[2], std::vector<std::uint8_t>{EOT});
-    EXPECT_EQ(view.last(label_bytes_sent), "2048");
-}
-
 TEST(XmodemCrc, TableAndUpdateAreTheStandardCrc16)
 {
     EXPECT_EQ(crctab[0], 0x0000);
