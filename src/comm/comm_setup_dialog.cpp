@@ -306,7 +306,7 @@ int SETUPPROC(QWidget* parent)
     CommSetupDialog d(parent ? parent : prompt_owner());
     d.adjustSize();
     center_window(&d);
-    return d.exec() == QDialog::Accepted ? 1 : 0;
+    return exec_modal(d) == QDialog::Accepted ? 1 : 0;
 }
 
 } // namespace kovra

@@ -52,7 +52,7 @@ std::uint16_t EXTENSIONPROC(QWidget* parent, std::uint16_t shown)
     ExtensionStartDialog d(shown, parent ? parent : prompt_owner());
     d.adjustSize();
     center_window(&d);
-    d.exec();
+    exec_modal(d);
     // The close box accepts the number shown, as OK does.
     return d.number();
 }

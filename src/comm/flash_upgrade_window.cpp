@@ -86,7 +86,7 @@ int UPGRADEPROC(QWidget* parent)
     w.adjustSize();
     center_window(&w);
     w.start();
-    w.exec();
+    exec_modal(w);
     // The window gives the user's settings back as it closes; when its loop
     // ends another way (the program quitting), its settings guard does as
     // the window is destroyed here.

@@ -36,7 +36,7 @@ int PHONENUMPROC(QWidget* parent, std::string& buffer)
     PhoneNumberDialog d(buffer, parent ? parent : prompt_owner());
     d.adjustSize();
     center_window(&d);
-    if (d.exec() != QDialog::Accepted)
+    if (exec_modal(d) != QDialog::Accepted)
         return 0;
     buffer = phone_number_kept(d.number_field()->text().toStdString());
     return 1;

@@ -489,7 +489,7 @@ int SENDRECEIVEPROC(QWidget* parent, int action_flag)
     w.adjustSize();
     center_window(&w);
     w.start();
-    w.exec();
+    exec_modal(w);
     return 1;
 }
 

@@ -79,7 +79,7 @@ int EXTRACTFILEPROC(void* owner, const EXTRACT_FILE_LIST& files)
     FileExtractionDialog d(shown, parent ? parent : prompt_owner());
     d.adjustSize();
     center_window(&d);
-    return d.exec() == QDialog::Accepted ? d.chosen() : -1;
+    return exec_modal(d) == QDialog::Accepted ? d.chosen() : -1;
 }
 
 } // namespace kovra

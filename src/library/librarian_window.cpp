@@ -3,6 +3,7 @@
 #include "common/commands.h"
 #include "library/librarian_commands.h"
 #include "library/library_list.h"
+#include "platform/qt_prompts.h"
 #include "widgets/qt_center.h"
 #include "widgets/qt_dialog_buttons.h"
 #include "widgets/qt_document_bars.h"
@@ -166,7 +167,7 @@ int LIBRARYPROC(QWidget* parent)
     LibrarianWindow w(parent);
     w.adjustSize();
     center_window(&w);
-    return w.exec();
+    return exec_modal(w);
 }
 
 } // namespace kovra

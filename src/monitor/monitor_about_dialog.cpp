@@ -1,5 +1,6 @@
 #include "monitor/monitor_about_dialog.h"
 
+#include "platform/qt_prompts.h"
 #include "widgets/qt_center.h"
 #include "widgets/qt_dialog_buttons.h"
 
@@ -40,7 +41,7 @@ void MONABOUTPROC(QWidget* parent)
 {
     QDialog* d = make_monitor_about_dialog(parent);
     center_window(d);
-    d->exec();
+    exec_modal(*d);
     delete d;
 }
 

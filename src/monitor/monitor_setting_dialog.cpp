@@ -1,6 +1,7 @@
 #include "monitor/monitor_setting_dialog.h"
 
 #include "platform/port_paths.h"
+#include "platform/qt_prompts.h"
 #include "widgets/qt_center.h"
 #include "widgets/qt_dialog_buttons.h"
 #include "widgets/qt_text.h"
@@ -89,7 +90,7 @@ int run_monitor_setting_dialog(const std::string& procedure, const std::string& 
         d.set_choice_note(std::move(note),
                           "The device this port stands for; [PORTS] in RURORO.INI can change it.");
     center_window(&d);
-    if (d.exec() != QDialog::Accepted)
+    if (exec_modal(d) != QDialog::Accepted)
         return -1;
     return d.checked_choice();
 }

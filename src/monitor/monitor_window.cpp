@@ -11,6 +11,7 @@
 #include "platform/file_dialogs.h"
 #include "platform/posix_serial_device.h"
 #include "platform/prompts.h"
+#include "platform/qt_prompts.h"
 #include "widgets/qt_center.h"
 #include "widgets/qt_text.h"
 
@@ -29,6 +30,7 @@
 #include <QSocketNotifier>
 #include <QStyle>
 #include <QTimer>
+#include <QWindow>
 
 namespace kovra {
 
@@ -102,7 +104,7 @@ bool print_dialog(QPrinter& printer, QWidget* parent)
     dialog.setOption(QAbstractPrintDialog::PrintCollateCopies, false);
     dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
     center_window(&dialog);
-    return dialog.exec() == QDialog::Accepted;
+    return exec_modal(dialog) == QDialog::Accepted;
 }
 
 } // namespace
@@ -682,6 +684,11 @@ MonitorWindow* MONITORPROC(QWidget* owner)
     QPointer<MonitorWindow>& window = the_monitor();
     if (!window) {
         window = new MonitorWindow(owner);
+        // Owned by the main window (it closes with it) but not held by it:
+        // the windows the main window waits for leave the monitor usable.
+        window->winId();
+        if (QWindow* handle = window->windowHandle())
+            handle->setTransientParent(nullptr);
         window->show();
     } else {
         window->showNormal();

@@ -31,6 +31,13 @@ void set_prompt_window_placer(std::function<void(QWidget*)> placer)
     place_window = std::move(placer);
 }
 
+int exec_modal(QDialog& dialog)
+{
+    if (dialog.parentWidget())
+        dialog.setWindowModality(Qt::WindowModal);
+    return dialog.exec();
+}
+
 QWidget* prompt_owner()
 {
     if (QWidget* w = QApplication::activeModalWidget())
@@ -90,7 +97,7 @@ Answer QtPrompts::message_box(const std::string& text, const std::string& captio
         box.setStandardButtons(QMessageBox::Retry | QMessageBox::Cancel);
         break;
     }
-    const int r = box.exec();
+    const int r = exec_modal(box);
     switch (r) {
     case QMessageBox::Yes:
         return Answer::Yes;
@@ -189,7 +196,7 @@ std::optional<FileDialogAnswer> run_dialog(const FileDialogRequest& r, bool save
 {
     QFileDialog dialog(prompt_owner());
     prepare_file_dialog(dialog, r, save);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    if (exec_modal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     FileDialogAnswer a;
     a.path = dialog.selectedFiles().front().toStdString();

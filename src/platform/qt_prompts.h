@@ -9,6 +9,7 @@
 
 #include <functional>
 
+class QDialog;
 class QFileDialog;
 class QLabel;
 class QProgressBar;
@@ -50,6 +51,12 @@ int selected_filter_index(const QFileDialog& dialog, const FileDialogRequest& re
 // the program once it exists).
 QWidget* prompt_owner();
 void set_prompt_fallback_owner(QWidget* owner);
+// Runs a dialog modal to its own windows only: it blocks its parent and
+// their parents, not a window beside them such as the comm monitor, as the
+// program's windows wait for each other. A dialog without a parent blocks
+// the whole program. Returns what exec() returns.
+int exec_modal(QDialog& dialog);
+
 // How the progress window is placed when it opens (the program centres it
 // as every dialog); without a placer the window system places it.
 void set_prompt_window_placer(std::function<void(QWidget*)> placer);

@@ -1,5 +1,6 @@
 #include "program/bar_code_types_dialog.h"
 
+#include "platform/qt_prompts.h"
 #include "program/bar_code_types.h"
 #include "program/program_model.h"
 #include "widgets/qt_center.h"
@@ -72,7 +73,7 @@ int BARTYPESPROC(QWidget* parent)
 {
     BarCodeTypesDialog d(parent);
     center_window(&d);
-    return d.exec();
+    return exec_modal(d);
 }
 
 } // namespace kovra

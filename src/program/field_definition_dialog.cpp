@@ -1,5 +1,6 @@
 #include "program/field_definition_dialog.h"
 
+#include "platform/qt_prompts.h"
 #include "program/bar_code_types_dialog.h"
 #include "program/field_editor_moves.h"
 #include "program/field_help.h"
@@ -486,7 +487,7 @@ int FIELDDEFPROC(QWidget* parent)
 {
     FieldDefinitionDialog d(parent);
     center_window(&d);
-    return d.exec();
+    return exec_modal(d);
 }
 
 } // namespace kovra

@@ -1,6 +1,7 @@
 #include "program/global_data_dialog.h"
 
 #include "common/number_box.h"
+#include "platform/qt_prompts.h"
 #include "program/global_data_check.h"
 #include "widgets/qt_center.h"
 #include "widgets/qt_dialog_buttons.h"
@@ -133,7 +134,7 @@ int GLOBALDATAPROC(QWidget* parent)
 {
     GlobalDataDialog d(parent);
     center_window(&d);
-    return d.exec();
+    return exec_modal(d);
 }
 
 } // namespace kovra

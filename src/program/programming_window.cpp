@@ -1,6 +1,7 @@
 #include "program/programming_window.h"
 
 #include "common/commands.h"
+#include "platform/qt_prompts.h"
 #include "program/field_definition_dialog.h"
 #include "program/field_list_edit.h"
 #include "program/field_list_view.h"
@@ -351,7 +352,7 @@ int PROGRAMMINGPROC(QWidget* parent)
 {
     ProgrammingWindow w(parent);
     center_window(&w);
-    return w.exec();
+    return exec_modal(w);
 }
 
 } // namespace kovra

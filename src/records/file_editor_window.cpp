@@ -2,6 +2,7 @@
 
 #include "common/commands.h"
 #include "platform/prompts.h"
+#include "platform/qt_prompts.h"
 #include "records/file_editor.h"
 #include "records/file_editor_files.h"
 #include "records/record_file_state.h"
@@ -477,7 +478,7 @@ int FILEEDITPROC(QWidget* owner, int file_type)
         return 0;
     w.adjustSize();
     center_window(&w);
-    return w.exec();
+    return exec_modal(w);
 }
 
 int file_generation(int file_type, QWidget* owner)

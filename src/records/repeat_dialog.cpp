@@ -1,5 +1,6 @@
 #include "records/repeat_dialog.h"
 
+#include "platform/qt_prompts.h"
 #include "records/file_editor.h"
 #include "records/file_editor_repeat.h"
 #include "widgets/qt_center.h"
@@ -156,7 +157,7 @@ int run(RepeatKind kind, QWidget* owner)
     RepeatDialog d(kind, owner);
     d.adjustSize();
     center_window(&d);
-    return d.exec() == QDialog::Accepted ? 1 : 0;
+    return exec_modal(d) == QDialog::Accepted ? 1 : 0;
 }
 
 } // namespace

@@ -46,7 +46,7 @@ LookupSaveForm choose_lookup_save_form_dialog()
     center_window(&d);
     // The file is read under the wait cursor; the question is not.
     QApplication::setOverrideCursor(Qt::ArrowCursor);
-    const int answer = d.exec();
+    const int answer = exec_modal(d);
     QApplication::restoreOverrideCursor();
     if (answer != QDialog::Accepted)
         return LookupSaveForm::cancelled;

@@ -166,7 +166,7 @@ bool EXTRACTDBASEPROC(std::vector<FIELD_DESCRIPTOR>& fd_table, IMPORT_SWITCHES& 
     center_window(&d);
     // The file is read under the wait cursor; the question is not.
     QApplication::setOverrideCursor(Qt::ArrowCursor);
-    const int answer = d.exec();
+    const int answer = exec_modal(d);
     QApplication::restoreOverrideCursor();
     if (answer != QDialog::Accepted)
         return false;

@@ -1,6 +1,7 @@
 #include "setup/setup_dialog.h"
 
 #include "common/notation.h"
+#include "platform/qt_prompts.h"
 #include "widgets/qt_center.h"
 #include "widgets/qt_dialog_buttons.h"
 #include "widgets/qt_notation_edit.h"
@@ -317,7 +318,7 @@ int run_setup_dialog(int command, QWidget* parent)
     std::unique_ptr<SetupDialog> d(make_setup_dialog(command, parent));
     if (!d)
         return 0;
-    return d->exec() == 1 ? 1 : 0;
+    return exec_modal(*d) == 1 ? 1 : 0;
 }
 
 namespace {

@@ -1,5 +1,6 @@
 #include "shell/about_dialog.h"
 
+#include "platform/qt_prompts.h"
 #include "widgets/qt_center.h"
 #include "widgets/qt_dialog_buttons.h"
 
@@ -42,7 +43,7 @@ int KOVRAABOUTPROC(QWidget* parent)
 {
     QDialog* d = make_about_dialog(parent);
     center_window(d);
-    d->exec();
+    exec_modal(*d);
     delete d;
     // OK and the frame's close box end the box the same way.
     return 1;

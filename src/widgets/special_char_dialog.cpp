@@ -2,6 +2,7 @@
 
 #include "common/notation.h"
 #include "platform/prompts.h"
+#include "platform/qt_prompts.h"
 #include "widgets/qt_center.h"
 #include "widgets/qt_dialog_buttons.h"
 #include "widgets/qt_text.h"
@@ -231,7 +232,7 @@ int SPECIALCHARPROC(QWidget* parent)
 {
     auto* d = new SpecialCharDialog(parent);
     center_window(d);
-    const int result = d->exec();
+    const int result = exec_modal(*d);
     delete d;
     return result == 1 ? 1 : 0;
 }

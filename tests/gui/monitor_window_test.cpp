@@ -19,6 +19,7 @@
 #include "monitor/qt_monitor_view.h"
 #include "platform/clock.h"
 #include "platform/posix_serial_device.h"
+#include "platform/qt_prompts.h"
 #include "shell/help_window.h"
 #include "shell/main_window.h"
 #include "support/scripted_prompts.h"
@@ -26,6 +27,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
@@ -37,6 +39,8 @@
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
+#include <QWindow>
 
 #include <chrono>
 #include <fcntl.h>
@@ -912,6 +916,36 @@ TEST_F(MonitorWindowGui, ANoisyLineLetsTheWindowRestBetweenLooks)
 }
 
 // ---- one window, beside the main window
+
+// A window of the main window waits for its answer as every window of the
+// program does, but the monitor beside it goes on taking the keys.
+TEST_F(MonitorWindowGui, AWindowOfTheMainWindowLeavesTheMonitorUsable)
+{
+    register_all_commands();
+    MainWindow main;
+    main.show();
+    main.dispatch(cmd_monitor);
+    QPointer<MonitorWindow> monitor = open_monitor_window();
+    ASSERT_FALSE(monitor.isNull());
+    mon_com_setup.port = 0;
+    monitor->toggle_capture();
+    ASSERT_TRUE(monitor->capturing());
+
+    QDialog room(&main);
+    bool main_blocked = false;
+    QTimer::singleShot(0, &room, [&] {
+        // Keys through the window system, where a blocked window loses them.
+        QTest::keyClick(monitor->windowHandle(), Qt::Key_K);
+        QTest::keyClick(main.windowHandle(), Qt::Key_M);
+        main_blocked = QApplication::activeModalWidget() == &room;
+        room.accept();
+    });
+    EXPECT_EQ(exec_modal(room), QDialog::Accepted);
+    EXPECT_TRUE(main_blocked);
+    EXPECT_EQ(lines(*monitor), std::vector<std::string>({"k"}));
+    monitor->toggle_capture();
+    main.close();
+}
 
 TEST_F(MonitorWindowGui, MonitorCommandOpensOneWindowAndBringsItForward)
 {

@@ -87,8 +87,10 @@ TEST_F(SetupCommandsGui, EverySetupCommandOpensItsDialogAndCancelChangesNothing)
         int off_centre = -1;
         when_modal([&](QWidget* d) {
             seen = d->windowTitle();
-            // Modal over the main window, and centred across the screen.
-            modal = d->windowModality() == Qt::ApplicationModal;
+            // Modal over the main window (not over a window beside it such
+            // as the monitor), and centred across the screen.
+            modal = d->windowModality() == Qt::WindowModal && d->parentWidget() &&
+                    d->parentWidget()->window() == window_.get();
             const QRect screen = d->screen()->availableGeometry();
             off_centre = std::abs(d->frameGeometry().center().x() - screen.center().x());
             // Change every check box, then Cancel.

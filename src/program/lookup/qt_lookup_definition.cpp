@@ -1,5 +1,6 @@
 #include "program/lookup/qt_lookup_definition.h"
 
+#include "platform/qt_prompts.h"
 #include "program/lookup/lookup_choice_dialog.h"
 #include "program/lookup/lookup_definition.h"
 #include "program/lookup/lookup_dialog_state.h"
@@ -26,7 +27,7 @@ public:
 template <class Dialog> bool run(Dialog& d, std::string& definition)
 {
     center_window(&d);
-    if (d.exec() != 1)
+    if (exec_modal(d) != 1)
         return false;
     definition = d.definition();
     return true;
@@ -58,7 +59,7 @@ bool get_lookup_str(std::string& definition, QWidget* owner, PROGRAM_STATE& prog
     {
         LookupChoiceDialog choice(owner);
         center_window(&choice);
-        if (choice.exec() != 1)
+        if (exec_modal(choice) != 1)
             return false;
         file = choice.file_chosen();
     }
