@@ -1,6 +1,7 @@
 #include "comm/comm_state.h"
 
 #include "comm/comm_setup.h"
+#include "comm/modem.h"
 
 namespace kovra {
 
@@ -11,6 +12,10 @@ void reset_comm_transfer_state()
 {
     comm_transfer = COMM_TRANSFER_STATE{};
     comm_hooks = COMM_HOOKS{};
+    comm_hooks.send_modem = send_modem;
+    comm_hooks.receive_modem = receive_modem;
+    comm_hooks.disconnect_modem = disconnect_modem;
+    reset_modem_state();
 }
 
 void reset_comm_state()

@@ -28,7 +28,7 @@ int send_file(TransferView& dialog, const std::string& file_name)
                                           : ascii_send_file(dialog, *port, file_name);
     }
     if (modem && result != transfer_dial_canceled && comm_hooks.disconnect_modem)
-        comm_hooks.disconnect_modem(*port);
+        comm_hooks.disconnect_modem(dialog, *port);
     dialog.show_value(label_status, transfer_status_text(result));
     prompts().beep();
     dialog.set_action_text("Send");
@@ -73,7 +73,7 @@ int receive_file(TransferView& dialog, std::string& file_name)
             }
         }
         if (modem && comm_hooks.disconnect_modem)
-            comm_hooks.disconnect_modem(*port);
+            comm_hooks.disconnect_modem(dialog, *port);
         dialog.show_value(label_status, transfer_status_text(result));
         if (auto_receive && comm_hooks.note_log_result)
             comm_hooks.note_log_result(result);
