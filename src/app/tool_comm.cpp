@@ -6,6 +6,7 @@
 #include "app/tool_registry.h"
 #include "comm/comm_setup.h"
 #include "comm/comm_state.h"
+#include "comm/modem.h"
 #include "comm/transfer_drivers.h"
 #include "comm/transfer_results.h"
 #include "comm/transfer_view.h"
@@ -15,6 +16,7 @@
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <optional>
 #include <unistd.h>
 
 namespace kovra::tool {
@@ -36,6 +38,11 @@ struct TransferOptions {
     std::uint32_t baud = 0;
     std::string flow;
     std::uint32_t retries = 0;
+    std::string interface;
+    std::string dial; // send only
+    std::string dial_method;
+    std::optional<std::string> modem_init;
+    std::uint32_t modem_time_divisor = 0;
 };
 
 void add_transfer_options(CLI::App& command, TransferOptions& o)
@@ -53,6 +60,25 @@ void add_transfer_options(CLI::App& command, TransferOptions& o)
     command.add_option("--flow", o.flow, "none, xonxoff or rtscts")
         ->check(CLI::IsMember({"none", "xonxoff", "rtscts"}));
     command.add_option("--retries", o.retries, "XMODEM retries, 1 to 99")->check(CLI::Range(1, 99));
+    command.add_option("--interface", o.interface, "direct (a cable) or modem")
+        ->check(CLI::IsMember({"direct", "modem"}));
+    command.add_option("--dial-method", o.dial_method, "the modem dials by tone or pulse")
+        ->check(CLI::IsMember({"tone", "pulse"}));
+    command
+        .add_option("--modem-init", o.modem_init,
+                    "the modem's initialisation command, without its carriage return")
+        ->check(CLI::Validator(
+            [](const std::string& text) {
+                return text.size() < modem_init_capacity
+                           ? std::string()
+                           : "at most " + std::to_string(modem_init_capacity - 1) + " characters";
+            },
+            ""));
+    // The tests of the whole tool run the modem's pauses faster; not for
+    // users, so not in --help.
+    command.add_option("--modem-time-divisor", o.modem_time_divisor)
+        ->check(CLI::Range(1, 1000))
+        ->group("");
 }
 
 void apply(const TransferOptions& o)
@@ -69,15 +95,21 @@ void apply(const TransferOptions& o)
         comm_setup.flow_control = o.flow == "none" ? 0 : o.flow == "xonxoff" ? 1 : 2;
     if (o.retries)
         comm_setup.xmodem_retries = o.retries;
-    // The command line's transfer: no modem steps, a direct cable.
-    comm_setup.interface_mode = 0;
+    if (!o.interface.empty())
+        comm_setup.interface_mode = o.interface == "modem" ? 1 : 0;
+    if (!o.dial_method.empty())
+        comm_setup.dialmethod = o.dial_method == "pulse" ? 1 : 0;
+    if (o.modem_init)
+        comm_setup.modem_init = *o.modem_init;
+    if (o.modem_time_divisor)
+        modem_state.time_divisor = o.modem_time_divisor;
 }
 
 // The window's fields as one line on a terminal: what the transfer shows
 // (blocks, bytes, errors, status), rewritten in place.
 class ConsoleTransferView : public TransferView {
 public:
-    explicit ConsoleTransferView(bool show) : show_(show) {}
+    ConsoleTransferView(bool show, std::string number) : show_(show), number_(std::move(number)) {}
     ~ConsoleTransferView() override
     {
         if (shown_)
@@ -102,9 +134,18 @@ public:
     bool cancel_pressed() override { return interrupted.exchange(false); }
     void show_note(const std::string& text) override { note_ = text; }
     const std::string& note() const { return note_; }
+    // --dial stands for the Phone Number dialog.
+    int ask_phone_number(std::string& number) override
+    {
+        if (number_.empty())
+            return 0;
+        number = number_;
+        return 1;
+    }
 
 private:
     bool show_;
+    std::string number_;
     bool shown_ = false;
     std::map<std::string, std::string> values_;
     std::string status_;
@@ -122,12 +163,26 @@ Subcommand transfer_command(const char* name, const char* summary, bool send)
         "\"Completed\". A note goes to standard error when a send completed but the\n"
         "receiver did not confirm the end, and when a receive did not complete: the\n"
         "file received into is then left as it was and what arrived is kept as\n"
-        "FILE.partial (XMODEM).",
+        "FILE.partial (XMODEM).\n\n"
+        "With --interface modem (or INTERFACE=1 in [COMM]) the modem is initialised\n"
+        "with --modem-init (default MODEM_INIT, \"AT&F&C1\"); a send dials --dial\n"
+        "NUMBER by --dial-method tone or pulse, a receive waits for the terminal's\n"
+        "call (the modem must answer by itself, e.g. S0=1 in its init command).\n"
+        "Both wait for the carrier until it comes or Ctrl+C, and hang up after the\n"
+        "transfer (\"+++\", then \"AT H0\": about 4 s).",
         [send](CLI::App& command) -> Runner {
             auto o = std::make_shared<TransferOptions>();
             add_transfer_options(command, *o);
+            if (send)
+                command.add_option("--dial", o->dial,
+                                   "the number the modem dials (at most 29 characters kept)");
             return [o, send] {
                 apply(*o);
+                // The number is never stored: a send over a modem needs it.
+                if (send && comm_setup.interface_mode != 0 && o->dial.empty()) {
+                    std::fprintf(stderr, "A send over a modem needs --dial NUMBER.\n");
+                    return exit_usage;
+                }
                 interrupted = false;
                 struct sigaction sa {};
                 sa.sa_handler = on_interrupt;
@@ -136,7 +191,7 @@ Subcommand transfer_command(const char* name, const char* summary, bool send)
                 int result = 0;
                 std::string note;
                 {
-                    ConsoleTransferView view(::isatty(STDERR_FILENO) != 0);
+                    ConsoleTransferView view(::isatty(STDERR_FILENO) != 0, o->dial);
                     std::string file = o->file;
                     result = send ? send_file(view, file) : receive_file(view, file);
                     note = view.note();
