@@ -131,6 +131,17 @@ TEST_F(Modem, TheNumberTypedAndTheInitCommandGoOutAsGiven)
               (std::vector<std::string>{"ATZ&C1S0=0", "ATDT" + std::string(29, '9')}));
 }
 
+TEST_F(Modem, AModemThatTakesNoCommandIsAModemError)
+{
+    // A modem that is off holds CTS off: the line takes nothing.
+    line->hold_output(0, true);
+    run_alone(0, [&](SerialDevice& p) { result = send_modem(view, p); });
+    EXPECT_EQ(result, transfer_modem_error);
+    EXPECT_EQ(transfer_status_text(result), "Modem Error");
+    EXPECT_TRUE(line->written_by(0).empty());
+    EXPECT_EQ(statuses(view), std::vector<std::string>{"Initializing"}) << "no dial";
+}
+
 TEST_F(Modem, ALateCarrierIsWaitedForWithoutLimitAndCancelEndsTheWait)
 {
     FakeModemScript late;

@@ -207,6 +207,14 @@ TEST(ModemToolUsage, ASendOverAModemNeedsANumber)
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.err.find("--dial"), std::string::npos) << r.err;
     EXPECT_EQ(r.out, "");
+    // The interface of the settings file counts too.
+    ::mkdir(dir.file("config").c_str(), 0755);
+    dir.write("config/RURORO.INI", std::string("[COMM]\nINTERFACE=1\n"));
+    const auto from_settings =
+        run_command("XDG_CONFIG_HOME=" + shell_quote(dir.file("config")) + " " +
+                    shell_quote(KOVRA_TOOL_PATH) + " send " + shell_quote(dir.file("out.bin")));
+    EXPECT_EQ(from_settings.status, 2) << from_settings.err;
+    EXPECT_NE(from_settings.err.find("--dial"), std::string::npos) << from_settings.err;
     const auto bad = run_command(shell_quote(KOVRA_TOOL_PATH) + " send " +
                                  shell_quote(dir.file("out.bin")) + " --dial-method rotary");
     EXPECT_EQ(bad.status, 2);
