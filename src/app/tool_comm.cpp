@@ -7,6 +7,7 @@
 #include "comm/comm_setup.h"
 #include "comm/comm_state.h"
 #include "comm/flash_upgrade.h"
+#include "comm/modem.h"
 #include "comm/transfer_drivers.h"
 #include "comm/transfer_progress.h"
 #include "comm/transfer_results.h"
@@ -19,6 +20,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -42,6 +44,11 @@ struct TransferOptions {
     std::uint32_t baud = 0;
     std::string flow;
     std::uint32_t retries = 0;
+    std::string interface;
+    std::string dial; // send only
+    std::string dial_method;
+    std::optional<std::string> modem_init;
+    std::uint32_t modem_time_divisor = 0;
 };
 
 void add_transfer_options(CLI::App& command, TransferOptions& o)
@@ -59,6 +66,25 @@ void add_transfer_options(CLI::App& command, TransferOptions& o)
     command.add_option("--flow", o.flow, "none, xonxoff or rtscts")
         ->check(CLI::IsMember({"none", "xonxoff", "rtscts"}));
     command.add_option("--retries", o.retries, "XMODEM retries, 1 to 99")->check(CLI::Range(1, 99));
+    command.add_option("--interface", o.interface, "direct (a cable) or modem")
+        ->check(CLI::IsMember({"direct", "modem"}));
+    command.add_option("--dial-method", o.dial_method, "the modem dials by tone or pulse")
+        ->check(CLI::IsMember({"tone", "pulse"}));
+    command
+        .add_option("--modem-init", o.modem_init,
+                    "the modem's initialisation command, without its carriage return")
+        ->check(CLI::Validator(
+            [](const std::string& text) {
+                return text.size() < modem_init_capacity
+                           ? std::string()
+                           : "at most " + std::to_string(modem_init_capacity - 1) + " characters";
+            },
+            ""));
+    // The tests of the whole tool run the modem's pauses faster; not for
+    // users, so not in --help.
+    command.add_option("--modem-time-divisor", o.modem_time_divisor)
+        ->check(CLI::Range(1, 1000))
+        ->group("");
 }
 
 void apply(const TransferOptions& o)
@@ -75,8 +101,14 @@ void apply(const TransferOptions& o)
         comm_setup.flow_control = o.flow == "none" ? 0 : o.flow == "xonxoff" ? 1 : 2;
     if (o.retries)
         comm_setup.xmodem_retries = o.retries;
-    // The command line's transfer: no modem steps, a direct cable.
-    comm_setup.interface_mode = 0;
+    if (!o.interface.empty())
+        comm_setup.interface_mode = o.interface == "modem" ? 1 : 0;
+    if (!o.dial_method.empty())
+        comm_setup.dialmethod = o.dial_method == "pulse" ? 1 : 0;
+    if (o.modem_init)
+        comm_setup.modem_init = *o.modem_init;
+    if (o.modem_time_divisor)
+        modem_state.time_divisor = o.modem_time_divisor;
 }
 
 // The window's fields as one line on a terminal: the progress bar, the
@@ -84,7 +116,8 @@ void apply(const TransferOptions& o)
 // errors, status), rewritten in place and cut to the terminal's width.
 class ConsoleTransferView : public TransferView {
 public:
-    ConsoleTransferView(bool show, std::uint64_t total) : show_(show)
+    ConsoleTransferView(bool show, std::uint64_t total, std::string number)
+        : show_(show), number_(std::move(number))
     {
         progress_.start(total);
         if (show_) {
@@ -118,6 +151,14 @@ public:
     void show_note(const std::string& text) override { note_ = text; }
     const std::string& note() const { return note_; }
     const std::string& status() const { return status_; }
+    // --dial stands for the Phone Number dialog.
+    int ask_phone_number(std::string& number) override
+    {
+        if (number_.empty())
+            return 0;
+        number = number_;
+        return 1;
+    }
 
 private:
     static constexpr std::uint32_t redraw_ms = 250;
@@ -147,6 +188,7 @@ private:
     }
 
     bool show_;
+    std::string number_;
     bool shown_ = false;
     std::size_t width_ = 79;
     std::uint32_t drawn_at_ = 0;
@@ -171,9 +213,10 @@ std::uint64_t size_to_send(bool send, const std::string& file)
 // exit status: 0 only for "Completed". With shown_status, what the
 // transfer last showed in "Status:" is printed where it showed one (a
 // refused upgrade file: "Flash Error"). total is the size to send, for the
-// progress bar (0: not known).
+// progress bar (0: not known); number answers the Phone Number dialog
+// (--dial).
 int run_transfer(const std::function<int(TransferView&)>& transfer, std::uint64_t total,
-                 bool shown_status = false)
+                 bool shown_status = false, const std::string& number = {})
 {
     interrupted = false;
     struct sigaction sa {};
@@ -184,7 +227,7 @@ int run_transfer(const std::function<int(TransferView&)>& transfer, std::uint64_
     std::string note;
     std::string status;
     {
-        ConsoleTransferView view(::isatty(STDERR_FILENO) != 0, total);
+        ConsoleTransferView view(::isatty(STDERR_FILENO) != 0, total, number);
         result = transfer(view);
         note = view.note();
         status = view.status();
@@ -212,18 +255,32 @@ Subcommand transfer_command(const char* name, const char* summary, bool send)
         "went away during the transfer (an adapter unplugged), and when a receive\n"
         "did not complete: the file received into is then left as it was and what\n"
         "arrived is kept as FILE.partial (XMODEM). A device the user may not open\n"
-        "is named with the group to join (dialout on Debian).",
+        "is named with the group to join (dialout on Debian).\n\n"
+        "With --interface modem (or INTERFACE=1 in [COMM]) the modem is initialised\n"
+        "with --modem-init (default MODEM_INIT, \"AT&F&C1\"); a send dials --dial\n"
+        "NUMBER by --dial-method tone or pulse, a receive waits for the terminal's\n"
+        "call (the modem must answer by itself, e.g. S0=1 in its init command).\n"
+        "Both wait for the carrier until it comes or Ctrl+C, and hang up after the\n"
+        "transfer (\"+++\", then \"AT H0\": about 4 s).",
         [send](CLI::App& command) -> Runner {
             auto o = std::make_shared<TransferOptions>();
             add_transfer_options(command, *o);
+            if (send)
+                command.add_option("--dial", o->dial,
+                                   "the number the modem dials (at most 29 characters kept)");
             return [o, send] {
                 apply(*o);
+                // The number is never stored: a send over a modem needs it.
+                if (send && comm_setup.interface_mode != 0 && o->dial.empty()) {
+                    std::fprintf(stderr, "A send over a modem needs --dial NUMBER.\n");
+                    return exit_usage;
+                }
                 return run_transfer(
                     [&](TransferView& view) {
                         std::string file = o->file;
                         return send ? send_file(view, file) : receive_file(view, file);
                     },
-                    size_to_send(send, o->file));
+                    size_to_send(send, o->file), false, o->dial);
             };
         }};
 }

@@ -1,16 +1,31 @@
 #include "comm/comm_state.h"
 
 #include "comm/comm_setup.h"
+#include "comm/modem.h"
 
 namespace kovra {
 
+namespace {
+
+COMM_HOOKS start_hooks()
+{
+    COMM_HOOKS h;
+    h.send_modem = send_modem;
+    h.receive_modem = receive_modem;
+    h.disconnect_modem = disconnect_modem;
+    return h;
+}
+
+} // namespace
+
 COMM_TRANSFER_STATE comm_transfer;
-COMM_HOOKS comm_hooks;
+COMM_HOOKS comm_hooks = start_hooks();
 
 void reset_comm_transfer_state()
 {
     comm_transfer = COMM_TRANSFER_STATE{};
-    comm_hooks = COMM_HOOKS{};
+    comm_hooks = start_hooks();
+    reset_modem_state();
 }
 
 void reset_comm_state()

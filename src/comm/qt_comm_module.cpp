@@ -74,6 +74,23 @@ void comm_gallery(GalleryContext& ctx, QWidget& owner)
         w.set_transferring(false);
     }
     {
+        // Over a modem, forty seconds after dialling: the wait for the
+        // carrier has no limit.
+        const COMM_SETUP kept = comm_setup;
+        comm_setup.interface_mode = 1;
+        SendReceiveWindow w(sendreceive_send, &owner);
+        w.show_value(label_filename, "ORDERS.PGK");
+        w.show_value(label_filesize, "850");
+        w.show_value(label_blocks, "7");
+        w.show_value(label_status, waiting_status_text(40000, 0));
+        w.action_button()->setEnabled(true);
+        w.set_transferring(true);
+        w.set_action_text("Cancel");
+        ctx.save(&w, "Send File - waiting for the modem's carrier");
+        w.set_transferring(false);
+        comm_setup = kept;
+    }
+    {
         SendReceiveWindow w(sendreceive_receive, &owner);
         w.show_value(label_filename, "ORDERS.DAT");
         w.action_button()->setEnabled(true);

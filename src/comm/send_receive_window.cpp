@@ -3,6 +3,8 @@
 #include "comm/comm_setup_dialog.h"
 #include "comm/comm_state.h"
 #include "comm/extension_number_dialog.h"
+#include "comm/modem.h"
+#include "comm/phone_number_dialog.h"
 #include "comm/transfer_drivers.h"
 #include "comm/transfer_naming.h"
 #include "comm/transfer_results.h"
@@ -282,11 +284,15 @@ void SendReceiveWindow::show_value(const std::string& label, const std::string& 
     if (label == label_status && transferring()) {
         status_shown_ = true;
         waiting_ = text == "Waiting";
+        const bool carrier_wait = is_modem_setup_status(previous_status_);
+        previous_status_ = text;
         if (waiting_) {
             // Shown at once, and then each second by the Cancel poll.
             waiting_since_ = clock_source().tick_count();
-            wait_limit_ms_ = peer_wait_limit_ms(action_flag_ == sendreceive_send,
-                                                comm_setup.protocol, auto_receive_flag != 0);
+            wait_limit_ms_ = carrier_wait
+                                 ? 0
+                                 : peer_wait_limit_ms(action_flag_ == sendreceive_send,
+                                                      comm_setup.protocol, auto_receive_flag != 0);
             waited_seconds_shown_ = 0;
             pending_.erase(label);
             apply_value(label, waiting_status_text(0, wait_limit_ms_));
@@ -319,6 +325,11 @@ void SendReceiveWindow::show_note(const std::string& text)
         grid_->addWidget(note_, row + 1, 2);
     note_->setText(q(text));
     note_->setVisible(!text.empty() && row >= 0);
+}
+
+int SendReceiveWindow::ask_phone_number(std::string& number)
+{
+    return PHONENUMPROC(this, number);
 }
 
 void SendReceiveWindow::set_action_text(const std::string& text)
@@ -420,6 +431,7 @@ void SendReceiveWindow::run_action()
     // What the last transfer counted is not this one's.
     clear_progress();
     status_shown_ = false;
+    previous_status_.clear();
     set_transferring(true);
     cancel_requested_ = false;
     since_events_.invalidate();

@@ -61,6 +61,8 @@ public:
     bool cancel_pressed() override;
     // The transfer's note, beside "Status:".
     void show_note(const std::string& text) override;
+    // A dial's "Phone Number" dialog, over this window.
+    int ask_phone_number(std::string& number) override;
     QLabel* note_label() const { return note_; }
 
     // Under the counters: a bar of the share sent (a busy bar while a
@@ -135,6 +137,9 @@ private:
     // transfers' clock), for how long at most (0: until Cancel), and the
     // second shown last.
     bool waiting_ = false;
+    // The status text shown before (the modem's steps come before its wait
+    // for the carrier, which has no limit).
+    std::string previous_status_;
     std::uint32_t waiting_since_ = 0;
     std::uint32_t wait_limit_ms_ = 0;
     std::uint32_t waited_seconds_shown_ = 0;

@@ -69,7 +69,7 @@ int send_file(TransferView& window, const std::string& file_name)
                                           : ascii_send_file(dialog, *port, file_name);
     }
     if (modem && result != transfer_dial_canceled && comm_hooks.disconnect_modem)
-        comm_hooks.disconnect_modem(*port);
+        comm_hooks.disconnect_modem(dialog, *port);
     result = note_device_gone(*port, dialog, path, result);
     dialog.show_value(label_status, transfer_status_text(result));
     prompts().beep();
@@ -117,7 +117,7 @@ int receive_file(TransferView& window, std::string& file_name)
             }
         }
         if (modem && comm_hooks.disconnect_modem)
-            comm_hooks.disconnect_modem(*port);
+            comm_hooks.disconnect_modem(dialog, *port);
         result = note_device_gone(*port, dialog, path, result);
         dialog.show_value(label_status, transfer_status_text(result));
         if (auto_receive && comm_hooks.note_log_result)

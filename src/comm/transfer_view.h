@@ -38,6 +38,14 @@ public:
     // not confirm the end, where an incomplete file was kept), shown
     // beside "Status:"; "" takes it away.
     virtual void show_note(const std::string& text) { (void)text; }
+    // The "Phone Number" dialog of a dial, showing number: 1 on OK with
+    // number holding what was typed (at most 29 characters), 0 on Cancel. A
+    // view that cannot ask answers as Cancel.
+    virtual int ask_phone_number(std::string& number)
+    {
+        (void)number;
+        return 0;
+    }
 };
 
 // Keeps the last text of every field and tells an observer of each change.
@@ -45,6 +53,7 @@ class HeadlessTransferView : public TransferView {
 public:
     std::function<void(const std::string& label, const std::string& text)> on_value;
     std::function<bool()> on_cancel_poll; // true: cancel now
+    std::function<int(std::string& number)> on_phone_number;
 
     void show_value(const std::string& label, const std::string& text) override
     {
@@ -56,6 +65,10 @@ public:
     bool cancel_pressed() override { return on_cancel_poll && on_cancel_poll(); }
     void show_note(const std::string& text) override { note_ = text; }
     const std::string& note() const { return note_; }
+    int ask_phone_number(std::string& number) override
+    {
+        return on_phone_number ? on_phone_number(number) : 0;
+    }
 
     std::string value(const std::string& label) const
     {

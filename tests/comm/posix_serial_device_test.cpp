@@ -152,6 +152,8 @@ TEST(PosixSerialDevice, WithoutModemLinesCarrierAndCtsAreOn)
     s.rts_cts = true;
     ASSERT_TRUE(d.configure(s));
     EXPECT_TRUE(d.carrier_detect());
+    // ... and the modem steps are told that the carrier cannot be known.
+    EXPECT_FALSE(d.carrier_known());
     const PortStatus st = d.query_status();
     EXPECT_FALSE(st.cts_hold);
     EXPECT_EQ(st.errors, 0u);
