@@ -1,6 +1,7 @@
 #include "comm/comm_state.h"
 
 #include "comm/comm_setup.h"
+#include "comm/receive_log.h"
 
 namespace kovra {
 
@@ -11,6 +12,8 @@ void reset_comm_transfer_state()
 {
     comm_transfer = COMM_TRANSFER_STATE{};
     comm_hooks = COMM_HOOKS{};
+    reset_receive_log_state();
+    use_receive_log_hooks();
 }
 
 void reset_comm_state()

@@ -79,14 +79,17 @@ void comm_stop_box(const std::string& text)
     prompts().message_box(text, "Kovra Programmer", Icon::Stop, Buttons::Ok);
 }
 
-PortHandle comm_initialize(int send_receive_mode)
+PortHandle comm_initialize(int send_receive_mode, bool show_failure)
 {
+    const auto fail = [show_failure](const char* text) {
+        if (show_failure)
+            comm_stop_box(text);
+        return nullptr;
+    };
     const COMM_SETUP setup = comm_setup;
     LineSettings from_mode;
-    if (!build_comm_dcb(comm_mode_text(setup), from_mode)) {
-        comm_stop_box("Error Creating DCB");
-        return nullptr;
-    }
+    if (!build_comm_dcb(comm_mode_text(setup), from_mode))
+        return fail("Error Creating DCB");
     const LineSettings settings = transfer_line_settings(setup, from_mode, send_receive_mode);
     comm_transfer.comm_dcb = settings;
 
@@ -94,14 +97,11 @@ PortHandle comm_initialize(int send_receive_mode)
         comm_hooks.make_device ? comm_hooks.make_device() : std::make_unique<PosixSerialDevice>();
     const std::string path = !comm_transfer.device_override.empty() ? comm_transfer.device_override
                                                                     : port_device_path(setup.port);
-    if (!port || !port->open(path)) {
-        comm_stop_box("Error Opening Com Port.");
-        return nullptr;
-    }
+    if (!port || !port->open(path))
+        return fail("Error Opening Com Port.");
     if (!port->configure(settings) || !port->set_write_limit(comm_write_limit_ms)) {
-        comm_stop_box("Error Initializing Com Port.");
         port->close();
-        return nullptr;
+        return fail("Error Initializing Com Port.");
     }
     return port;
 }

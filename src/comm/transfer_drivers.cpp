@@ -3,13 +3,17 @@
 #include "comm/ascii_transfer.h"
 #include "comm/comm_setup.h"
 #include "comm/comm_state.h"
+#include "comm/line_io.h"
 #include "comm/serial_port.h"
 #include "comm/transfer_naming.h"
 #include "comm/transfer_results.h"
 #include "comm/transfer_view.h"
 #include "comm/xmodem.h"
 #include "common/paths.h"
+#include "platform/clock.h"
 #include "platform/prompts.h"
+
+#include <algorithm>
 
 namespace kovra {
 
@@ -36,34 +40,117 @@ int send_file(TransferView& dialog, const std::string& file_name)
     return result;
 }
 
-int receive_file(TransferView& dialog, std::string& file_name)
+namespace {
+
+// An auto receive's view: every call goes on to the window's or the tool's
+// view, but a Cancel holds. Once the user has cancelled, every later poll
+// says so too, so the auto receive ends whichever step took the press (the
+// answer of a call, a hang-up, a pause between receptions), and a step that
+// takes it and still ends well (a hang-up after a completed reception) does
+// not lose it. It keeps the note beside the status, which a pause adds to.
+class AutoReceiveView : public TransferView {
+public:
+    explicit AutoReceiveView(TransferView& inner) : inner_(inner) {}
+    void show_value(const std::string& label, const std::string& text) override
+    {
+        inner_.show_value(label, text);
+    }
+    void set_action_text(const std::string& text) override { inner_.set_action_text(text); }
+    bool cancel_pressed() override
+    {
+        if (inner_.cancel_pressed())
+            cancelled_ = true;
+        return cancelled_;
+    }
+    void show_note(const std::string& text) override
+    {
+        note_ = text;
+        inner_.show_note(text);
+    }
+    void show_log_line(const std::string& line) override { inner_.show_log_line(line); }
+    void show_log_problem(const std::string& text) override { inner_.show_log_problem(text); }
+    bool cancelled() const { return cancelled_; }
+    const std::string& note() const { return note_; }
+
+private:
+    TransferView& inner_;
+    bool cancelled_ = false;
+    std::string note_;
+};
+
+// Failures that can come back at once, with no wait in which Cancel could
+// be pressed: a file that cannot be opened or written, a device that has
+// gone or a line that takes nothing, a carrier that is not there. The
+// others need a call that sent something.
+bool may_repeat_at_once(int result)
+{
+    return result == transfer_file_error || result == transfer_error ||
+           result == transfer_no_carrier;
+}
+
+// A pause that polls Cancel, told beside the status (the note shown before
+// it comes back after it); false when the user cancelled.
+bool retry_pause(AutoReceiveView& view, std::uint32_t ms)
+{
+    Clock& clock = clock_source();
+    const std::string before = view.note();
+    view.show_note("Trying again in " + std::to_string((ms + 999) / 1000) + " s.");
+    const std::uint32_t start = clock.tick_count();
+    bool go_on = true;
+    for (;;) {
+        if (view.cancel_pressed()) {
+            go_on = false;
+            break;
+        }
+        const std::uint32_t elapsed = clock.tick_count() - start;
+        if (elapsed >= ms)
+            break;
+        clock.delay(std::min(ms - elapsed, cancel_poll_slice_ms));
+    }
+    view.show_note(before);
+    return go_on;
+}
+
+std::uint32_t next_retry_pause(std::uint32_t pause)
+{
+    return pause == 0 ? auto_receive_first_pause_ms
+                      : std::min(pause * 2, auto_receive_longest_pause_ms);
+}
+
+} // namespace
+
+int receive_file(TransferView& window, std::string& file_name)
 {
     PortHandle port = comm_initialize(comm_mode_receive);
     if (!port)
         return transfer_error;
     const bool auto_receive = auto_receive_flag != 0;
     const bool numbered = auto_receive && comm_setup.filemode == 1;
+    AutoReceiveView dialog(window);
     if (auto_receive && comm_hooks.open_receive_log)
-        comm_hooks.open_receive_log(file_name);
+        comm_hooks.open_receive_log(dialog, file_name);
     if (numbered)
         file_name = with_numbered_extension(file_name, incr_file_ext);
 
     int result = transfer_completed;
+    std::uint32_t pause = 0; // the pause after the last failure, 0: none
     for (;;) {
         result = transfer_completed;
+        if (auto_receive) {
+            // Known before the call is answered, so that a call lost while
+            // it is answered is logged under the name it would have had.
+            std::string logged = bare_name(file_name);
+            if (numbered) {
+                logged = name_without_extension(file_name) + numbered_extension(incr_file_ext);
+                dialog.show_value(label_filename, logged);
+            }
+            if (comm_hooks.fill_log_record)
+                comm_hooks.fill_log_record(logged);
+        }
         const bool modem = modem_in_use(false);
         if (modem)
             result = comm_hooks.receive_modem(dialog, *port);
         if (result == transfer_completed) {
-            if (auto_receive) {
-                std::string logged = bare_name(file_name);
-                if (numbered) {
-                    logged = name_without_extension(file_name) + numbered_extension(incr_file_ext);
-                    dialog.show_value(label_filename, logged);
-                }
-                if (comm_hooks.fill_log_record)
-                    comm_hooks.fill_log_record(logged);
-            }
             dialog.show_note("");
             result = comm_setup.protocol == 1 ? xmodem_receive_file(dialog, *port, file_name)
                                               : ascii_receive_file(dialog, *port, file_name);
@@ -79,14 +166,44 @@ int receive_file(TransferView& dialog, std::string& file_name)
             comm_hooks.note_log_result(result);
         prompts().beep();
         if (auto_receive && result != transfer_user_abort && comm_hooks.append_log_line)
-            comm_hooks.append_log_line();
+            comm_hooks.append_log_line(dialog);
         if (!auto_receive || result == transfer_user_abort)
             break;
-        // A file that cannot be written, or a device that has gone, would
-        // fail the same way at once, again and again, with no wait in
-        // which Cancel could be pressed: the auto receive ends there.
-        if (result == transfer_file_error || port->hung_up())
+        if (dialog.cancelled()) {
+            // Cancel came after the reception had ended (while the call was
+            // hung up): the reception stands, the auto receive ends.
+            result = transfer_user_abort;
             break;
+        }
+        if (!may_repeat_at_once(result)) {
+            pause = 0;
+            continue;
+        }
+        // One bad call never ends an unattended auto receive; a failure
+        // that would come back at once is tried again after a pause that
+        // grows while it lasts.
+        pause = next_retry_pause(pause);
+        bool go_on = retry_pause(dialog, pause);
+        // A device that has gone (an adapter pulled out) is opened again
+        // once it is back, without a message box each time it is not.
+        if (go_on && port->hung_up()) {
+            port.reset();
+            for (;;) {
+                port = comm_initialize(comm_mode_receive, false);
+                if (port)
+                    break;
+                dialog.show_value(label_status, "Error Opening Com Port.");
+                pause = next_retry_pause(pause);
+                go_on = retry_pause(dialog, pause);
+                if (!go_on)
+                    break;
+            }
+        }
+        if (!go_on) {
+            result = transfer_user_abort;
+            dialog.show_value(label_status, transfer_status_text(result));
+            break;
+        }
     }
     if (auto_receive && comm_hooks.close_receive_log)
         comm_hooks.close_receive_log();
