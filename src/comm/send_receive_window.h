@@ -21,6 +21,7 @@ class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QMenuBar;
+class QPlainTextEdit;
 class QPushButton;
 
 namespace kovra {
@@ -60,6 +61,14 @@ public:
     // The transfer's note, beside "Status:".
     void show_note(const std::string& text) override;
     QLabel* note_label() const { return note_; }
+    // Auto receive: the receive log's columns and the lines of this auto
+    // receive under them, newest last, and what keeps the log from being
+    // written. A new reception's "Waiting" empties the counts of the one
+    // before (its line says what it received).
+    void show_log_line(const std::string& line) override;
+    void show_log_problem(const std::string& text) override;
+    QPlainTextEdit* log_pane() const { return log_pane_; }
+    QLabel* log_problem_label() const { return log_problem_; }
 
     // Disables or enables what may not be used during a transfer.
     void set_transferring(bool on);
@@ -102,6 +111,7 @@ private:
     void show_waiting_time();
 
     int action_flag_;
+    bool auto_receive_ = false;
     std::uint8_t transfering_data_flag_ = 0;
     bool from_command_line_ = false;
     bool cancel_requested_ = false;
@@ -124,6 +134,8 @@ private:
     std::array<QLineEdit*, 6> values_{};
     QGridLayout* grid_ = nullptr;
     QLabel* note_ = nullptr;
+    QPlainTextEdit* log_pane_ = nullptr;
+    QLabel* log_problem_ = nullptr;
     QPushButton* action_ = nullptr;
     QPushButton* exit_ = nullptr;
     QPushButton* browse_ = nullptr;
