@@ -167,6 +167,7 @@ int main(int argc, char** argv)
     register_new_command();
     register_library_command();
     register_comm_commands();
+    register_auto_receive_command();
 
     CLI::App app{"Inspect, check, convert and build the files of the Kovra terminal.",
                  "kovra-tool"};

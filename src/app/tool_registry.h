@@ -133,5 +133,6 @@ void register_records_kinds(); // lookup (.lkk), Kovra ASCII (.dat)
 void register_import_kinds();  // dBase (.dbf) and text (.txt), read by the importer
 void register_library_command();
 void register_comm_commands(); // send, receive
+void register_auto_receive_command();
 
 } // namespace kovra::tool

@@ -5,15 +5,25 @@
 
 namespace kovra {
 
+namespace {
+
+COMM_HOOKS start_hooks()
+{
+    COMM_HOOKS hooks;
+    use_receive_log_hooks(hooks);
+    return hooks;
+}
+
+} // namespace
+
 COMM_TRANSFER_STATE comm_transfer;
-COMM_HOOKS comm_hooks;
+COMM_HOOKS comm_hooks = start_hooks();
 
 void reset_comm_transfer_state()
 {
     comm_transfer = COMM_TRANSFER_STATE{};
-    comm_hooks = COMM_HOOKS{};
+    comm_hooks = start_hooks();
     reset_receive_log_state();
-    use_receive_log_hooks();
 }
 
 void reset_comm_state()

@@ -316,16 +316,16 @@ void close_receive_log()
     receive_log.log_path.clear();
 }
 
-void use_receive_log_hooks()
+void use_receive_log_hooks(COMM_HOOKS& hooks)
 {
-    comm_hooks.open_receive_log = open_receive_log;
-    comm_hooks.fill_log_record = fill_log_record;
-    comm_hooks.autoreceive_start = get_autoreceive_start;
-    comm_hooks.autoreceive_stop = get_autoreceive_stop;
-    comm_hooks.set_log_size = set_log_size;
-    comm_hooks.note_log_result = note_log_result;
-    comm_hooks.append_log_line = append_log_line;
-    comm_hooks.close_receive_log = close_receive_log;
+    hooks.open_receive_log = open_receive_log;
+    hooks.fill_log_record = fill_log_record;
+    hooks.autoreceive_start = get_autoreceive_start;
+    hooks.autoreceive_stop = get_autoreceive_stop;
+    hooks.set_log_size = set_log_size;
+    hooks.note_log_result = note_log_result;
+    hooks.append_log_line = append_log_line;
+    hooks.close_receive_log = close_receive_log;
 }
 
 void reset_receive_log_state()

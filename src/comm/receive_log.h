@@ -11,6 +11,7 @@
 namespace kovra {
 
 class TransferView;
+struct COMM_HOOKS;
 
 // The columns of the next log line, each blank-filled to its width.
 struct LOG_RECORD {
@@ -79,8 +80,8 @@ void note_log_result(int result);
 void append_log_line(TransferView& view);
 void close_receive_log();
 
-// Points the auto receive hooks of comm_hooks at the functions above.
-void use_receive_log_hooks();
+// Points the receive log's hooks at the functions above.
+void use_receive_log_hooks(COMM_HOOKS& hooks);
 void reset_receive_log_state();
 
 } // namespace kovra
