@@ -1,6 +1,7 @@
 #include "comm/comm_state.h"
 
 #include "comm/comm_setup.h"
+#include "comm/modem.h"
 #include "comm/receive_log.h"
 
 namespace kovra {
@@ -10,6 +11,9 @@ namespace {
 COMM_HOOKS start_hooks()
 {
     COMM_HOOKS hooks;
+    hooks.send_modem = send_modem;
+    hooks.receive_modem = receive_modem;
+    hooks.disconnect_modem = disconnect_modem;
     use_receive_log_hooks(hooks);
     return hooks;
 }
@@ -24,6 +28,7 @@ void reset_comm_transfer_state()
     comm_transfer = COMM_TRANSFER_STATE{};
     comm_hooks = start_hooks();
     reset_receive_log_state();
+    reset_modem_state();
 }
 
 void reset_comm_state()

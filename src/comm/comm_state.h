@@ -34,11 +34,12 @@ struct COMM_HOOKS {
     // The device comm_initialize opens; empty: a termios device.
     std::function<std::unique_ptr<SerialDevice>()> make_device;
 
-    // The modem steps. The drivers use them only with the modem interface
-    // and only when they are set; until then every line is a direct one.
+    // The modem steps (modem.h from the start; a test may put its own).
+    // The drivers use them only with the modem interface and only when
+    // they are set; without them every line is a direct one.
     std::function<int(TransferView&, SerialDevice&)> send_modem;
     std::function<int(TransferView&, SerialDevice&)> receive_modem;
-    std::function<void(SerialDevice&)> disconnect_modem;
+    std::function<void(TransferView&, SerialDevice&)> disconnect_modem;
 
     // The auto receive log: opened once per auto receive in the folder of
     // the received file, a record per reception, a line per record. What

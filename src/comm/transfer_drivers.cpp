@@ -32,7 +32,7 @@ int send_file(TransferView& dialog, const std::string& file_name)
                                           : ascii_send_file(dialog, *port, file_name);
     }
     if (modem && result != transfer_dial_canceled && comm_hooks.disconnect_modem)
-        comm_hooks.disconnect_modem(*port);
+        comm_hooks.disconnect_modem(dialog, *port);
     dialog.show_value(label_status, transfer_status_text(result));
     prompts().beep();
     dialog.set_action_text("Send");
@@ -69,6 +69,7 @@ public:
     }
     void show_log_line(const std::string& line) override { inner_.show_log_line(line); }
     void show_log_problem(const std::string& text) override { inner_.show_log_problem(text); }
+    int ask_phone_number(std::string& number) override { return inner_.ask_phone_number(number); }
     bool cancelled() const { return cancelled_; }
     const std::string& note() const { return note_; }
 
@@ -160,7 +161,7 @@ int receive_file(TransferView& window, std::string& file_name)
             }
         }
         if (modem && comm_hooks.disconnect_modem)
-            comm_hooks.disconnect_modem(*port);
+            comm_hooks.disconnect_modem(dialog, *port);
         dialog.show_value(label_status, transfer_status_text(result));
         if (auto_receive && comm_hooks.note_log_result)
             comm_hooks.note_log_result(result);

@@ -48,6 +48,14 @@ public:
     // Auto receive: why the receive log cannot be kept. Told once in an
     // auto receive; the receptions go on.
     virtual void show_log_problem(const std::string& text) { (void)text; }
+    // The "Phone Number" dialog of a dial, showing number: 1 on OK with
+    // number holding what was typed (at most 29 characters), 0 on Cancel. A
+    // view that cannot ask answers as Cancel.
+    virtual int ask_phone_number(std::string& number)
+    {
+        (void)number;
+        return 0;
+    }
 };
 
 // Keeps the last text of every field and tells an observer of each change.
@@ -55,6 +63,7 @@ class HeadlessTransferView : public TransferView {
 public:
     std::function<void(const std::string& label, const std::string& text)> on_value;
     std::function<bool()> on_cancel_poll; // true: cancel now
+    std::function<int(std::string& number)> on_phone_number;
 
     void show_value(const std::string& label, const std::string& text) override
     {
@@ -70,6 +79,10 @@ public:
     void show_log_problem(const std::string& text) override { log_problems_.push_back(text); }
     const std::vector<std::string>& log_lines() const { return log_lines_; }
     const std::vector<std::string>& log_problems() const { return log_problems_; }
+    int ask_phone_number(std::string& number) override
+    {
+        return on_phone_number ? on_phone_number(number) : 0;
+    }
 
     std::string value(const std::string& label) const
     {

@@ -261,6 +261,13 @@ bool PosixSerialDevice::carrier_detect()
     return (lines & TIOCM_CAR) != 0;
 }
 
+bool PosixSerialDevice::carrier_known()
+{
+    // A pseudo-terminal has no modem lines: TIOCMGET fails with ENOTTY.
+    int lines = 0;
+    return fd_ >= 0 && ::ioctl(fd_, TIOCMGET, &lines) == 0;
+}
+
 void PosixSerialDevice::close()
 {
     if (fd_ < 0)

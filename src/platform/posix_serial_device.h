@@ -33,6 +33,7 @@ public:
     std::size_t write(const std::uint8_t* data, std::size_t size) override;
     bool wait_readable(unsigned ms) override;
     bool carrier_detect() override;
+    bool carrier_known() override;
     bool hung_up() override { return hung_up_; }
     void close() override;
     bool is_open() const override { return fd_ >= 0; }

@@ -63,6 +63,10 @@ public:
     virtual bool wait_readable(unsigned ms) = 0;
     // The carrier-detect line; a device without modem lines reports it on.
     virtual bool carrier_detect() = 0;
+    // False for a device without modem lines (a pseudo-terminal, an adapter
+    // wired for TX, RX, RTS and CTS only), whose carrier_detect cannot tell a
+    // call from no call.
+    virtual bool carrier_known() { return true; }
     // True once the device has gone away (cable pulled, adapter unplugged,
     // the other end of a pseudo-terminal closed).
     virtual bool hung_up() = 0;

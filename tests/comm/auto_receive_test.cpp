@@ -378,7 +378,7 @@ TEST_F(AutoReceive, ACallLostWhileItIsAnsweredIsLoggedUnderTheNameItWouldHaveHad
         }
         return static_cast<int>(transfer_completed);
     };
-    comm_hooks.disconnect_modem = [&](SerialDevice&) { steps.push_back("hang up"); };
+    comm_hooks.disconnect_modem = [&](TransferView&, SerialDevice&) { steps.push_back("hang up"); };
     view.cancel_when = [&](RecordingView&) { return answers == 3; };
     std::string name = dir.file("N");
     int result = 99;

@@ -19,6 +19,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -62,6 +63,14 @@ public:
         std::lock_guard lock(mutex_);
         note = text;
     }
+    int ask_phone_number(std::string& number) override
+    {
+        ++phone_asks;
+        if (!phone_answer)
+            return 0;
+        number = *phone_answer;
+        return 1;
+    }
     std::string last(const std::string& label) const
     {
         std::lock_guard lock(mutex_);
@@ -84,6 +93,9 @@ public:
     std::function<bool(RecordingView&)> cancel_when;
     long polls = 0;
     std::string note; // the last note shown
+    // What the Phone Number dialog is answered with; none: Cancel.
+    std::optional<std::string> phone_answer;
+    int phone_asks = 0;
 
 private:
     mutable std::mutex mutex_;

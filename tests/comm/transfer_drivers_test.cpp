@@ -184,7 +184,7 @@ TEST_F(TransferDrivers, ModemStepsRunWhenTheModemLayerIsThere)
         calls.push_back("dial");
         return static_cast<int>(transfer_dial_canceled);
     };
-    comm_hooks.disconnect_modem = [&](SerialDevice&) { calls.push_back("hang up"); };
+    comm_hooks.disconnect_modem = [&](TransferView&, SerialDevice&) { calls.push_back("hang up"); };
     dir.write("p.pgk", "x");
     int result = 99;
     run_alone(1, [&](SerialDevice&) { result = send_file(view, dir.file("p.pgk")); });
