@@ -3,13 +3,14 @@
 // the next reception after a failure, the pause before a failure that
 // would come back at once, a device that goes and comes back, a call lost
 // while it is answered, and a line that takes nothing while no terminal is
-// there.
+// there; and over a modem, call after call.
 
 #include "comm/receive_log.h"
 #include "comm/transfer_drivers.h"
 #include "comm/transfer_results.h"
 #include "comm/xmodem.h"
 #include "comm_test_support.h"
+#include "fake_modem.h"
 
 #include <gtest/gtest.h>
 
@@ -401,6 +402,58 @@ TEST_F(AutoReceive, ACallLostWhileItIsAnsweredIsLoggedUnderTheNameItWouldHaveHad
     EXPECT_EQ(lines[1].substr(56), "N.041        128    OK");
     EXPECT_EQ(view.pauses(), std::vector<std::string>{"Trying again in 1 s."});
     EXPECT_EQ(dir.read_bytes("N.041"), pattern_bytes(128, 7));
+}
+
+TEST_F(AutoReceive, OverAModemEveryCallIsAnsweredLoggedAndHungUp)
+{
+    comm_setup.interface_mode = 1;
+    comm_setup.filemode = 1;
+    incr_file_ext = 7;
+    std::string name = dir.file("CALL");
+    int result = 99;
+    view.cancel_when = [this](RecordingView& v) {
+        return view.log_lines_shown.size() == 3 && v.last(label_status) == "Waiting";
+    };
+    std::vector<std::vector<std::string>> commands;
+    auto d1 = line->device(1);
+    ASSERT_TRUE(d1->open("modem"));
+    line->set_participants(2);
+    std::thread program([&] {
+        result = receive_file(view, name);
+        line->leave();
+    });
+    // Three calls, a minute apart; the second is cut off after one block.
+    for (unsigned call = 0; call < 3; ++call) {
+        FakeModemScript script;
+        script.call_in = true;
+        script.ring_after_ms = 60000;
+        script.remote = [call](SerialDevice& port) {
+            Peer p(port);
+            if (call != 1) {
+                EXPECT_TRUE(terminal_sends(p, pattern_bytes(300, call)));
+            } else if (p.expect('C', 5000)) {
+                p.send(crc_packet(1, pattern_bytes(128, 9)));
+                p.next(3000);
+            }
+        };
+        FakeModem modem(*line, script);
+        modem.run(*d1);
+        commands.push_back(modem.command_texts());
+    }
+    line->leave();
+    program.join();
+    line->set_participants(1);
+
+    EXPECT_EQ(result, transfer_user_abort);
+    const std::vector<std::string> one_call = {"AT&F&C1", "+++", "AT H0"};
+    EXPECT_EQ(commands, std::vector<std::vector<std::string>>(3, one_call));
+    EXPECT_EQ(notes_of(logged()), "OK|LOSS OF CARRIER|OK");
+    EXPECT_EQ(logged()[1].substr(56, 20), "CALL.008     128    ");
+    EXPECT_EQ(dir.read_bytes("CALL.007"), pattern_bytes(300, 0));
+    EXPECT_EQ(dir.read_bytes("CALL.009"), pattern_bytes(300, 2));
+    EXPECT_FALSE(dir.exists("CALL.008")) << "a reception cut off replaces nothing";
+    EXPECT_EQ(view.pauses(), std::vector<std::string>{"Trying again in 1 s."})
+        << "only after the lost carrier";
 }
 
 TEST_F(AutoReceive, ALineThatTakesNothingIsWaitedOutWhileNoTerminalIsThere)
