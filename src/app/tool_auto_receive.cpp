@@ -144,7 +144,8 @@ void register_auto_receive_command()
         "once on standard error; the files are received all the same.\n"
         "Uses the [COMM] settings of RURORO.INI unless overridden; --port picks COMn\n"
         "(its device from [PORTS], default /dev/ttyS<n-1>), --device names the device\n"
-        "itself. Exit status 1 when the port cannot be opened at the start.",
+        "itself. Exit status 1 when the port or the folder is not there at the start, 2\n"
+        "for a wrong command line.",
         [](CLI::App& command) -> Runner {
             auto o = std::make_shared<AutoReceiveOptions>();
             command.add_option("NAME", o->name, "the file to receive into (default RECEIVED.DAT)");
