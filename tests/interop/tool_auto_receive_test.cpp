@@ -29,11 +29,11 @@ protected:
     // kovra-tool auto-receive on end A, its output in files of the folder.
     void start_tool(const std::string& args)
     {
-        const std::string command = "XDG_CONFIG_HOME=" + shell_quote(dir.file("config")) +
-                                    " exec " + shell_quote(KOVRA_TOOL_PATH) +
-                                    " auto-receive --device " + shell_quote(cable->a()) + " " +
-                                    args + " >" + shell_quote(dir.file("tool.out")) + " 2>" +
-                                    shell_quote(dir.file("tool.err"));
+        const std::string command =
+            "XDG_CONFIG_HOME=" + shell_quote(dir.file("config")) + " exec " +
+            shell_quote(KOVRA_TOOL_PATH) + " auto-receive --device " +
+            shell_quote(device.empty() ? cable->a() : device) + " " + args + " >" +
+            shell_quote(dir.file("tool.out")) + " 2>" + shell_quote(dir.file("tool.err"));
         ASSERT_TRUE(tool.start({"sh", "-c", command}));
     }
     std::vector<std::string> printed() const
@@ -82,9 +82,36 @@ protected:
         EXPECT_TRUE(std::equal(sent.begin(), sent.end(), got.begin())) << name;
     }
 
+    // Waits until the tool's standard error holds text (at most ms).
+    bool told(const std::string& text, int ms) const
+    {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+        while (dir.read("tool.err").find(text) == std::string::npos) {
+            if (std::chrono::steady_clock::now() > until)
+                return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return true;
+    }
+    // A cable of our own, to pull out and plug back in.
+    bool plug(test::Child& socat, const std::string& a, const std::string& b) const
+    {
+        if (!socat.start({"socat", "pty,raw,echo=0,link=" + a, "pty,raw,echo=0,link=" + b}))
+            return false;
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        struct stat st {};
+        while (::stat(a.c_str(), &st) != 0 || ::stat(b.c_str(), &st) != 0) {
+            if (std::chrono::steady_clock::now() > until)
+                return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return true;
+    }
+
     test::TempDir dir;
     std::unique_ptr<test::SocatCable> cable;
     test::Child tool;
+    std::string device; // empty: the cable's end A
 };
 
 TEST_F(ToolAutoReceive, SxSendsFileAfterFileUntilSigterm)
@@ -145,6 +172,33 @@ TEST_F(ToolAutoReceive, APlainReceptionIsAppendedAndSigintEndsTheWait)
     ASSERT_EQ(printed().size(), 1u);
     EXPECT_EQ(log, "an older log\n" + printed()[0] + "\n");
     EXPECT_EQ(printed()[0].substr(31), "9600  NONE     NONE      ALL.TXT      18     OK");
+}
+
+TEST_F(ToolAutoReceive, ACablePulledOutIsLoggedAndUsedAgainOnceItIsBack)
+{
+    device = dir.file("ttyC");
+    const std::string far = dir.file("ttyD");
+    dir.write("f", bytes(700, 9));
+    auto socat = std::make_unique<test::Child>();
+    ASSERT_TRUE(plug(*socat, device, far));
+    start_tool("NAME --dir " + shell_quote(dir.file("in")) +
+               " --protocol xmodem --flow none --mode increment --start 1");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    socat->stop(); // the cable is gone, and its device with it
+    ASSERT_TRUE(told("Trying again in 1 s.", 5000)) << dir.read("tool.err");
+    socat = std::make_unique<test::Child>();
+    ASSERT_TRUE(plug(*socat, device, far));
+    test::Child terminal;
+    ASSERT_TRUE(terminal.start({"sx", "-q", "f"}, dir.path(), far));
+    EXPECT_EQ(terminal.wait(30000), 0);
+    ASSERT_TRUE(printed_lines(2, 10000)) << dir.read("tool.err");
+    tool.signal(SIGTERM);
+    EXPECT_EQ(tool.wait(5000), 0) << dir.read("tool.err");
+    const auto lines = logged();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].substr(56), "NAME.001     0      TRANSMISSION ERROR");
+    EXPECT_EQ(lines[1].substr(56), "NAME.002     768    OK");
+    expect_received("in/NAME.002", bytes(700, 9));
 }
 
 } // namespace
