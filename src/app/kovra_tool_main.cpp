@@ -168,6 +168,7 @@ int main(int argc, char** argv)
     register_library_command();
     register_comm_commands();
     register_monitor_command();
+    register_auto_receive_command();
 
     CLI::App app{"Inspect, check, convert and build the files of the Kovra terminal.",
                  "kovra-tool"};

@@ -134,5 +134,6 @@ void register_import_kinds();  // dBase (.dbf) and text (.txt), read by the impo
 void register_library_command();
 void register_comm_commands(); // send, receive, ports
 void register_monitor_command();
+void register_auto_receive_command();
 
 } // namespace kovra::tool

@@ -103,9 +103,10 @@ int ascii_receive_file(TransferView& dialog, SerialDevice& port, const std::stri
     LineEvent e;
     do {
         // No time limit: a terminal that never sends leaves the receive
-        // waiting until Cancel, asleep on the device meanwhile.
+        // waiting until Cancel, asleep on the device meanwhile. Auto receive
+        // also waits out a line that brings only line errors.
         e = reader.next(first, 60000);
-    } while (e == LineEvent::nothing);
+    } while (e == LineEvent::nothing || (auto_receive && e == LineEvent::noisy));
     if (auto_receive && comm_hooks.autoreceive_start)
         comm_hooks.autoreceive_start();
 

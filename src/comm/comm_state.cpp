@@ -2,6 +2,7 @@
 
 #include "comm/comm_setup.h"
 #include "comm/modem.h"
+#include "comm/receive_log.h"
 
 namespace kovra {
 
@@ -9,11 +10,12 @@ namespace {
 
 COMM_HOOKS start_hooks()
 {
-    COMM_HOOKS h;
-    h.send_modem = send_modem;
-    h.receive_modem = receive_modem;
-    h.disconnect_modem = disconnect_modem;
-    return h;
+    COMM_HOOKS hooks;
+    hooks.send_modem = send_modem;
+    hooks.receive_modem = receive_modem;
+    hooks.disconnect_modem = disconnect_modem;
+    use_receive_log_hooks(hooks);
+    return hooks;
 }
 
 } // namespace
@@ -25,6 +27,7 @@ void reset_comm_transfer_state()
 {
     comm_transfer = COMM_TRANSFER_STATE{};
     comm_hooks = start_hooks();
+    reset_receive_log_state();
     reset_modem_state();
 }
 

@@ -30,7 +30,8 @@ extern COMM_TRANSFER_STATE comm_transfer;
 inline std::uint8_t& auto_receive_flag = comm_transfer.auto_receive_flag;
 inline std::uint16_t& incr_file_ext = comm_transfer.incr_file_ext;
 
-// Everything left empty works as a direct cable without a receive log.
+// The modem steps left empty work as a direct cable. The receive log's
+// start as the real log (receive_log.h); tests put their own in place.
 struct COMM_HOOKS {
     // The device comm_initialize opens; empty: a termios device.
     std::function<std::unique_ptr<SerialDevice>()> make_device;
@@ -46,15 +47,16 @@ struct COMM_HOOKS {
     std::function<void(TransferView&, SerialDevice&)> disconnect_modem;
 
     // The auto receive log: opened once per auto receive in the folder of
-    // the received file, a record per reception, a line per record.
-    std::function<void(const std::string& received_path)> open_receive_log;
+    // the received file, a record per reception, a line per record. What
+    // goes wrong with the log itself is told to the view.
+    std::function<void(TransferView&, const std::string& received_path)> open_receive_log;
     // Fills the file name, baud rate, flow control and protocol columns.
     std::function<void(const std::string& logged_name)> fill_log_record;
     std::function<void()> autoreceive_start; // date and connect time
     std::function<void()> autoreceive_stop;  // disconnect time
     std::function<void(const std::string& size)> set_log_size;
     std::function<void(int result)> note_log_result;
-    std::function<void()> append_log_line;
+    std::function<void(TransferView&)> append_log_line;
     std::function<void()> close_receive_log;
 };
 
@@ -69,7 +71,8 @@ void reset_comm_transfer_state();
 void reset_comm_state();
 
 // A byte count as the log's size column shows it: decimal, filled with
-// blanks to 6 characters (a longer number is kept whole).
+// blanks to 6 characters. A longer number is kept whole, never cut: the
+// columns after it move right, the count stays true.
 std::string log_size_text(std::uint64_t count);
 
 // True when the modem steps are to run for this direction (send: dialling;

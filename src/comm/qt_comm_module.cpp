@@ -5,7 +5,9 @@
 #include "comm/comm_state.h"
 #include "comm/extension_number_dialog.h"
 #include "comm/phone_number_dialog.h"
+#include "comm/receive_log.h"
 #include "comm/send_receive_window.h"
+#include "comm/transfer_results.h"
 #include "comm/transfer_view.h"
 #include "comm/transfer_wait.h"
 #include "common/commands.h"
@@ -26,6 +28,67 @@ void layout_picture(GalleryContext& ctx, QWidget& owner, int action_flag, std::u
     comm_setup.protocol = protocol;
     SendReceiveWindow w(action_flag, &owner);
     ctx.save(&w, name);
+    comm_setup = kept;
+}
+
+// A log line of the pictures, made as the receive log makes its lines.
+std::string picture_log_line(const char* name, int connect_minute, int disconnect_minute,
+                             std::uint64_t size, int result)
+{
+    LOG_RECORD r;
+    r.date = log_date_text(2026, 3, 12);
+    r.connect_time = log_time_text(16, connect_minute);
+    r.disconnect_time = log_time_text(16, disconnect_minute);
+    r.baudrate = log_baud_text(9600);
+    r.protocol = log_protocol_text(1);
+    r.flow_control = log_flow_text(2);
+    r.filename = log_name_text(name);
+    r.size = log_size_text(size);
+    r.notes = log_note_text(result);
+    const std::string line = log_line(r);
+    return line.substr(0, line.size() - 1);
+}
+
+void auto_receive_pictures(GalleryContext& ctx, QWidget& owner)
+{
+    const COMM_SETUP kept = comm_setup;
+    comm_setup.filemode = 1;
+    auto_receive_flag = 1;
+    const auto running = [](SendReceiveWindow& w, const char* name, std::uint32_t waited_ms) {
+        w.show_value(label_filename, name);
+        w.show_value(label_errors, "0");
+        w.show_value(label_status, waiting_status_text(waited_ms, 0));
+        w.action_button()->setEnabled(true);
+        w.set_transferring(true);
+        w.set_action_text("Cancel");
+    };
+    {
+        // The first call of the evening is awaited.
+        SendReceiveWindow w(sendreceive_receive, &owner);
+        running(w, "ORDERS.007", 12000);
+        ctx.save(&w, "Auto Receive File - waiting");
+        w.set_transferring(false);
+    }
+    {
+        // Two calls are in, the second cut short; the third is awaited.
+        SendReceiveWindow w(sendreceive_receive, &owner);
+        w.show_log_line(picture_log_line("ORDERS.007", 2, 3, 1536, transfer_completed));
+        w.show_log_line(picture_log_line("ORDERS.008", 10, 11, 384, transfer_timeout));
+        running(w, "ORDERS.009", 3000);
+        ctx.save(&w, "Auto Receive File - between files");
+        w.set_transferring(false);
+    }
+    {
+        SendReceiveWindow w(sendreceive_receive, &owner);
+        w.show_log_problem("The receive log /home/user/Documents/Kovra Utilities/LOG.TXT could "
+                           "not be opened (Permission denied); the files are received all the "
+                           "same.");
+        w.show_log_line(picture_log_line("ORDERS.007", 2, 3, 1536, transfer_completed));
+        running(w, "ORDERS.008", 41000);
+        ctx.save(&w, "Auto Receive File - the log cannot be written");
+        w.set_transferring(false);
+    }
+    auto_receive_flag = 0;
     comm_setup = kept;
 }
 
@@ -108,6 +171,7 @@ void comm_gallery(GalleryContext& ctx, QWidget& owner)
         w.progress_bar()->setValue(1000);
         ctx.save(&w, "Receive File - completed");
     }
+    auto_receive_pictures(ctx, owner);
     {
         // The same devices on every machine the gallery is made on: a
         // built-in port, a USB adapter and a cradle of the USB modem class.
@@ -158,6 +222,11 @@ WindowModule comm_window_module()
         {cmd_send_file, [](CommandHost& h) { SENDRECEIVEPROC(h.window, sendreceive_send); }});
     m.commands.push_back(
         {cmd_receive_file, [](CommandHost& h) { SENDRECEIVEPROC(h.window, sendreceive_receive); }});
+    m.commands.push_back({cmd_auto_receive, [](CommandHost& h) {
+                              auto_receive_flag = 1;
+                              SENDRECEIVEPROC(h.window, sendreceive_receive);
+                              auto_receive_flag = 0;
+                          }});
     m.gallery = comm_gallery;
     return m;
 }

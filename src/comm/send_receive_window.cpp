@@ -5,6 +5,7 @@
 #include "comm/extension_number_dialog.h"
 #include "comm/modem.h"
 #include "comm/phone_number_dialog.h"
+#include "comm/receive_log.h"
 #include "comm/transfer_drivers.h"
 #include "comm/transfer_naming.h"
 #include "comm/transfer_results.h"
@@ -14,6 +15,7 @@
 #include "platform/qt_prompts.h"
 #include "widgets/qt_center.h"
 #include "widgets/qt_dialog_buttons.h"
+#include "widgets/qt_fixed_font.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -23,6 +25,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
@@ -52,6 +55,8 @@ std::uint64_t file_size_of(const std::string& path)
     const auto size = std::filesystem::file_size(path, ec);
     return ec ? 0 : static_cast<std::uint64_t>(size);
 }
+// The auto receive's lines kept in view, heading included.
+constexpr int log_pane_lines = 1000;
 
 QString q(const std::string& s)
 {
@@ -126,6 +131,30 @@ SendReceiveWindow::SendReceiveWindow(int action_flag, QWidget* parent)
     figures->addStretch();
     figures->addWidget(left_);
     root->addLayout(figures);
+
+    auto_receive_ = !sending && auto_receive_flag == 1;
+    if (auto_receive_) {
+        // What LOG.TXT records, as it records it: the receptions so far
+        // stay in view while the next one is awaited.
+        log_pane_ = new QPlainTextEdit(this);
+        log_pane_->setObjectName("receive_log");
+        log_pane_->setReadOnly(true);
+        log_pane_->setFocusPolicy(Qt::NoFocus);
+        log_pane_->setLineWrapMode(QPlainTextEdit::NoWrap);
+        log_pane_->setMaximumBlockCount(log_pane_lines);
+        log_pane_->setFont(cell_font());
+        const QString heading = q(log_heading()).section('\n', 2, 3);
+        log_pane_->setPlainText(heading);
+        const QFontMetrics fm(log_pane_->font());
+        log_pane_->setMinimumWidth(fm.horizontalAdvance(QString(82, 'M')) + 24);
+        log_pane_->setMinimumHeight(fm.lineSpacing() * 7 + 12);
+        root->addWidget(log_pane_);
+        log_problem_ = new QLabel(this);
+        log_problem_->setObjectName("log_problem");
+        log_problem_->setWordWrap(true);
+        log_problem_->hide();
+        root->addWidget(log_problem_);
+    }
     root->addStretch();
 
     action_ = new QPushButton(this);
@@ -286,6 +315,13 @@ void SendReceiveWindow::show_value(const std::string& label, const std::string& 
         waiting_ = text == "Waiting";
         const bool carrier_wait = is_modem_setup_status(previous_status_);
         previous_status_ = text;
+        if (waiting_ && auto_receive_) {
+            // The next reception: the counts of the last one are its line's.
+            for (const std::string& count : {label_block_count, label_byte_count}) {
+                pending_.erase(count);
+                apply_value(count, "");
+            }
+        }
         if (waiting_) {
             // Shown at once, and then each second by the Cancel poll.
             waiting_since_ = clock_source().tick_count();
@@ -330,6 +366,20 @@ void SendReceiveWindow::show_note(const std::string& text)
 int SendReceiveWindow::ask_phone_number(std::string& number)
 {
     return PHONENUMPROC(this, number);
+}
+
+void SendReceiveWindow::show_log_line(const std::string& line)
+{
+    if (log_pane_)
+        log_pane_->appendPlainText(q(line));
+}
+
+void SendReceiveWindow::show_log_problem(const std::string& text)
+{
+    if (!log_problem_)
+        return;
+    log_problem_->setText(q(text));
+    log_problem_->show();
 }
 
 void SendReceiveWindow::set_action_text(const std::string& text)

@@ -23,6 +23,7 @@ class QLabel;
 class QLineEdit;
 class QMenuBar;
 class QProgressBar;
+class QPlainTextEdit;
 class QPushButton;
 
 namespace kovra {
@@ -64,6 +65,14 @@ public:
     // A dial's "Phone Number" dialog, over this window.
     int ask_phone_number(std::string& number) override;
     QLabel* note_label() const { return note_; }
+    // Auto receive: the receive log's columns and the lines of this auto
+    // receive under them, newest last, and what keeps the log from being
+    // written. A new reception's "Waiting" empties the counts of the one
+    // before (its line says what it received).
+    void show_log_line(const std::string& line) override;
+    void show_log_problem(const std::string& text) override;
+    QPlainTextEdit* log_pane() const { return log_pane_; }
+    QLabel* log_problem_label() const { return log_problem_; }
 
     // Under the counters: a bar of the share sent (a busy bar while a
     // receive, whose size is not known, takes bytes), the rate and the time
@@ -129,6 +138,7 @@ private:
     void finish_progress(bool completed);
 
     int action_flag_;
+    bool auto_receive_ = false;
     std::uint8_t transfering_data_flag_ = 0;
     bool from_command_line_ = false;
     bool setup_greyed_ = false;
@@ -160,6 +170,8 @@ private:
     QLabel* left_ = nullptr;
     TransferProgress progress_;
     std::uint32_t progress_at_ = 0;
+    QPlainTextEdit* log_pane_ = nullptr;
+    QLabel* log_problem_ = nullptr;
     QPushButton* action_ = nullptr;
     QPushButton* exit_ = nullptr;
     QPushButton* browse_ = nullptr;

@@ -104,14 +104,17 @@ void comm_stop_box(const std::string& text)
     prompts().message_box(text, "Kovra Programmer", Icon::Stop, Buttons::Ok);
 }
 
-PortHandle comm_initialize(int send_receive_mode)
+PortHandle comm_initialize(int send_receive_mode, bool show_failure)
 {
+    const auto fail = [show_failure](const char* text) {
+        if (show_failure)
+            comm_stop_box(text);
+        return nullptr;
+    };
     const COMM_SETUP setup = comm_setup;
     LineSettings from_mode;
-    if (!build_comm_dcb(comm_mode_text(setup), from_mode)) {
-        comm_stop_box("Error Creating DCB");
-        return nullptr;
-    }
+    if (!build_comm_dcb(comm_mode_text(setup), from_mode))
+        return fail("Error Creating DCB");
     const LineSettings settings = transfer_line_settings(setup, from_mode, send_receive_mode);
     comm_transfer.comm_dcb = settings;
 
@@ -119,13 +122,13 @@ PortHandle comm_initialize(int send_receive_mode)
         comm_hooks.make_device ? comm_hooks.make_device() : std::make_unique<PosixSerialDevice>();
     const std::string path = comm_device_path(setup);
     if (!port || !port->open(path)) {
-        comm_stop_box(open_failure_text(setup.port, path, port ? port->open_error() : 0));
+        if (show_failure)
+            comm_stop_box(open_failure_text(setup.port, path, port ? port->open_error() : 0));
         return nullptr;
     }
     if (!port->configure(settings) || !port->set_write_limit(comm_write_limit_ms)) {
-        comm_stop_box("Error Initializing Com Port.");
         port->close();
-        return nullptr;
+        return fail("Error Initializing Com Port.");
     }
     return port;
 }

@@ -44,8 +44,9 @@ std::string open_failure_text(std::uint32_t port, const std::string& path, int e
 std::string device_gone_note(const std::string& path);
 
 // Opens and configures the port of comm_setup for sending (1) or receiving
-// (2), or shows why it cannot and returns the empty handle.
-PortHandle comm_initialize(int send_receive_mode);
+// (2), or shows why it cannot (unless told not to: an auto receive waiting
+// for its device to come back) and returns the empty handle.
+PortHandle comm_initialize(int send_receive_mode, bool show_failure = true);
 
 // 1 with a direct cable; with a modem, 1 while the carrier is on.
 int carrier_detect(SerialDevice& port);

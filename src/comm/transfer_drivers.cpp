@@ -3,45 +3,61 @@
 #include "comm/ascii_transfer.h"
 #include "comm/comm_setup.h"
 #include "comm/comm_state.h"
+#include "comm/line_io.h"
 #include "comm/serial_port.h"
 #include "comm/transfer_naming.h"
 #include "comm/transfer_results.h"
 #include "comm/transfer_view.h"
 #include "comm/xmodem.h"
 #include "common/paths.h"
+#include "platform/clock.h"
 #include "platform/prompts.h"
+
+#include <algorithm>
 
 namespace kovra {
 
 namespace {
 
-// Passes everything on to the window and remembers the note, so that the
-// note of a device that went away can be put before the one the transfer
-// left (where an incomplete file was kept).
-class NoteKeeper : public TransferView {
+// The drivers' view of the window: it remembers the note, so that the note
+// of a device that went away can be put before the one the transfer left
+// (where an incomplete file was kept), and a pause can give it back. In an
+// auto receive a Cancel holds: once the user has cancelled, every later
+// poll says so too, so the auto receive ends whichever step took the press
+// (the answer of a call, a hang-up, a pause between receptions), and a step
+// that takes it and still ends well (a hang-up after a completed
+// reception) does not lose it.
+class DriverView : public ForwardingTransferView {
 public:
-    explicit NoteKeeper(TransferView& view) : view_(view) {}
-    void show_value(const std::string& label, const std::string& text) override
+    DriverView(TransferView& view, bool cancel_holds)
+        : ForwardingTransferView(view), cancel_holds_(cancel_holds)
     {
-        view_.show_value(label, text);
     }
-    void set_action_text(const std::string& text) override { view_.set_action_text(text); }
-    bool cancel_pressed() override { return view_.cancel_pressed(); }
+    bool cancel_pressed() override
+    {
+        if (ForwardingTransferView::cancel_pressed())
+            cancelled_ = true;
+        else if (!cancel_holds_)
+            return false;
+        return cancelled_;
+    }
     void show_note(const std::string& text) override
     {
         note_ = text;
-        view_.show_note(text);
+        ForwardingTransferView::show_note(text);
     }
     const std::string& note() const { return note_; }
+    bool cancelled() const { return cancelled_; }
 
 private:
-    TransferView& view_;
+    bool cancel_holds_;
+    bool cancelled_ = false;
     std::string note_;
 };
 
 // A device that went away during the transfer: said beside the status, and
 // never "Completed", whatever the protocol made of the silence.
-int note_device_gone(SerialDevice& port, NoteKeeper& view, const std::string& path, int result)
+int note_device_gone(SerialDevice& port, DriverView& view, const std::string& path, int result)
 {
     if (!port.hung_up())
         return result;
@@ -58,7 +74,7 @@ int send_file(TransferView& window, const std::string& file_name)
     if (!port)
         return transfer_error;
     const std::string path = comm_device_path(comm_setup);
-    NoteKeeper dialog(window);
+    DriverView dialog(window, false);
     const bool modem = modem_in_use(true);
     int result = transfer_completed;
     if (modem)
@@ -78,36 +94,82 @@ int send_file(TransferView& window, const std::string& file_name)
     return result;
 }
 
+namespace {
+
+// Failures that can come back at once, with no wait in which Cancel could
+// be pressed: a file that cannot be opened or written, a device that has
+// gone or a line that takes nothing, a carrier that is not there. The
+// others need a call that sent something.
+bool may_repeat_at_once(int result)
+{
+    return result == transfer_file_error || result == transfer_error ||
+           result == transfer_no_carrier;
+}
+
+// A pause that polls Cancel, told beside the status (the note shown before
+// it comes back after it); false when the user cancelled.
+bool retry_pause(DriverView& view, std::uint32_t ms)
+{
+    Clock& clock = clock_source();
+    const std::string before = view.note();
+    view.show_note("Trying again in " + std::to_string((ms + 999) / 1000) + " s.");
+    const std::uint32_t start = clock.tick_count();
+    bool go_on = true;
+    for (;;) {
+        if (view.cancel_pressed()) {
+            go_on = false;
+            break;
+        }
+        const std::uint32_t elapsed = clock.tick_count() - start;
+        if (elapsed >= ms)
+            break;
+        clock.delay(std::min(ms - elapsed, cancel_poll_slice_ms));
+    }
+    view.show_note(before);
+    return go_on;
+}
+
+std::uint32_t next_retry_pause(std::uint32_t pause)
+{
+    return pause == 0 ? auto_receive_first_pause_ms
+                      : std::min(pause * 2, auto_receive_longest_pause_ms);
+}
+
+} // namespace
+
 int receive_file(TransferView& window, std::string& file_name)
 {
     PortHandle port = comm_initialize(comm_mode_receive);
     if (!port)
         return transfer_error;
     const std::string path = comm_device_path(comm_setup);
-    NoteKeeper dialog(window);
     const bool auto_receive = auto_receive_flag != 0;
     const bool numbered = auto_receive && comm_setup.filemode == 1;
+    DriverView dialog(window, auto_receive);
     if (auto_receive && comm_hooks.open_receive_log)
-        comm_hooks.open_receive_log(file_name);
+        comm_hooks.open_receive_log(dialog, file_name);
     if (numbered)
         file_name = with_numbered_extension(file_name, incr_file_ext);
 
     int result = transfer_completed;
+    std::uint32_t pause = 0; // the pause after the last failure, 0: none
     for (;;) {
         result = transfer_completed;
+        if (auto_receive) {
+            // Known before the call is answered, so that a call lost while
+            // it is answered is logged under the name it would have had.
+            std::string logged = bare_name(file_name);
+            if (numbered) {
+                logged = name_without_extension(file_name) + numbered_extension(incr_file_ext);
+                dialog.show_value(label_filename, logged);
+            }
+            if (comm_hooks.fill_log_record)
+                comm_hooks.fill_log_record(logged);
+        }
         const bool modem = modem_in_use(false);
         if (modem)
             result = comm_hooks.receive_modem(dialog, *port);
         if (result == transfer_completed) {
-            if (auto_receive) {
-                std::string logged = bare_name(file_name);
-                if (numbered) {
-                    logged = name_without_extension(file_name) + numbered_extension(incr_file_ext);
-                    dialog.show_value(label_filename, logged);
-                }
-                if (comm_hooks.fill_log_record)
-                    comm_hooks.fill_log_record(logged);
-            }
             dialog.show_note("");
             result = comm_setup.protocol == 1 ? xmodem_receive_file(dialog, *port, file_name)
                                               : ascii_receive_file(dialog, *port, file_name);
@@ -124,14 +186,44 @@ int receive_file(TransferView& window, std::string& file_name)
             comm_hooks.note_log_result(result);
         prompts().beep();
         if (auto_receive && result != transfer_user_abort && comm_hooks.append_log_line)
-            comm_hooks.append_log_line();
+            comm_hooks.append_log_line(dialog);
         if (!auto_receive || result == transfer_user_abort)
             break;
-        // A file that cannot be written, or a device that has gone, would
-        // fail the same way at once, again and again, with no wait in
-        // which Cancel could be pressed: the auto receive ends there.
-        if (result == transfer_file_error || port->hung_up())
+        if (dialog.cancelled()) {
+            // Cancel came after the reception had ended (while the call was
+            // hung up): the reception stands, the auto receive ends.
+            result = transfer_user_abort;
             break;
+        }
+        if (!may_repeat_at_once(result)) {
+            pause = 0;
+            continue;
+        }
+        // One bad call never ends an unattended auto receive; a failure
+        // that would come back at once is tried again after a pause that
+        // grows while it lasts.
+        pause = next_retry_pause(pause);
+        bool go_on = retry_pause(dialog, pause);
+        // A device that has gone (an adapter pulled out) is opened again
+        // once it is back, without a message box each time it is not.
+        if (go_on && port->hung_up()) {
+            port.reset();
+            for (;;) {
+                port = comm_initialize(comm_mode_receive, false);
+                if (port)
+                    break;
+                dialog.show_value(label_status, "Error Opening Com Port.");
+                pause = next_retry_pause(pause);
+                go_on = retry_pause(dialog, pause);
+                if (!go_on)
+                    break;
+            }
+        }
+        if (!go_on) {
+            result = transfer_user_abort;
+            dialog.show_value(label_status, transfer_status_text(result));
+            break;
+        }
     }
     if (auto_receive && comm_hooks.close_receive_log)
         comm_hooks.close_receive_log();

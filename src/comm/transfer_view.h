@@ -3,11 +3,14 @@
 // implements it over its value fields and its action button; kovra-tool and
 // tests use the headless one below. A transfer runs on the caller's thread
 // and calls cancel_pressed between reads and writes, which is where a window
-// lets its toolkit deliver pending events.
+// lets its toolkit deliver pending events. An auto receive passes every call
+// on through a view of its own (transfer_drivers.cpp): a call added here is
+// to be passed on there too.
 
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace kovra {
 
@@ -38,6 +41,13 @@ public:
     // not confirm the end, where an incomplete file was kept), shown
     // beside "Status:"; "" takes it away.
     virtual void show_note(const std::string& text) { (void)text; }
+    // Auto receive: the line the receive log has just recorded for a
+    // reception (without its line feed); shown also when the log itself
+    // could not be written.
+    virtual void show_log_line(const std::string& line) { (void)line; }
+    // Auto receive: why the receive log cannot be kept. Told once in an
+    // auto receive; the receptions go on.
+    virtual void show_log_problem(const std::string& text) { (void)text; }
     // The "Phone Number" dialog of a dial, showing number: 1 on OK with
     // number holding what was typed (at most 29 characters), 0 on Cancel. A
     // view that cannot ask answers as Cancel.
@@ -46,6 +56,27 @@ public:
         (void)number;
         return 0;
     }
+};
+
+// Passes every call on to another view; a view that changes one call
+// derives from it, so that a call added to TransferView reaches the window
+// through it without more ado.
+class ForwardingTransferView : public TransferView {
+public:
+    explicit ForwardingTransferView(TransferView& inner) : inner_(inner) {}
+    void show_value(const std::string& label, const std::string& text) override
+    {
+        inner_.show_value(label, text);
+    }
+    void set_action_text(const std::string& text) override { inner_.set_action_text(text); }
+    bool cancel_pressed() override { return inner_.cancel_pressed(); }
+    void show_note(const std::string& text) override { inner_.show_note(text); }
+    void show_log_line(const std::string& line) override { inner_.show_log_line(line); }
+    void show_log_problem(const std::string& text) override { inner_.show_log_problem(text); }
+    int ask_phone_number(std::string& number) override { return inner_.ask_phone_number(number); }
+
+private:
+    TransferView& inner_;
 };
 
 // Keeps the last text of every field and tells an observer of each change.
@@ -65,6 +96,10 @@ public:
     bool cancel_pressed() override { return on_cancel_poll && on_cancel_poll(); }
     void show_note(const std::string& text) override { note_ = text; }
     const std::string& note() const { return note_; }
+    void show_log_line(const std::string& line) override { log_lines_.push_back(line); }
+    void show_log_problem(const std::string& text) override { log_problems_.push_back(text); }
+    const std::vector<std::string>& log_lines() const { return log_lines_; }
+    const std::vector<std::string>& log_problems() const { return log_problems_; }
     int ask_phone_number(std::string& number) override
     {
         return on_phone_number ? on_phone_number(number) : 0;
@@ -81,6 +116,8 @@ private:
     std::map<std::string, std::string> values_;
     std::string action_;
     std::string note_;
+    std::vector<std::string> log_lines_;
+    std::vector<std::string> log_problems_;
 };
 
 } // namespace kovra

@@ -36,6 +36,14 @@ private:
 
     enum class Handshake { packet, empty_file, cancel, peer_cancel, timeout, no_carrier, gone };
     Handshake handshake(int& attempts);
+    // Auto receive waits for the next call without end: a line that takes
+    // no request (CTS held while no terminal is there) or brings only line
+    // errors is waited out like a silent one, instead of ending the
+    // reception at once, again and again, each with its log line.
+    bool waited_out(LineEvent e) const
+    {
+        return auto_receive_ && (e == LineEvent::held || e == LineEvent::noisy);
+    }
     int receive_packets(bool crc_mode);
     // A whole packet is in: ACK and keep it, ACK a repeat, or NAK it.
     int judge_packet();
@@ -116,7 +124,7 @@ Receiver::Handshake Receiver::handshake(int& attempts)
             ++attempts;
             return Handshake::cancel;
         }
-        if (sent != LineEvent::byte)
+        if (sent != LineEvent::byte && !waited_out(sent))
             return Handshake::gone;
         const std::uint32_t start = now();
         for (;;) {
@@ -133,6 +141,8 @@ Receiver::Handshake Receiver::handshake(int& attempts)
             }
             if (e == LineEvent::no_carrier)
                 return Handshake::no_carrier;
+            if (waited_out(e))
+                continue;
             if (e != LineEvent::byte)
                 return Handshake::gone;
             if (b == SOH) {

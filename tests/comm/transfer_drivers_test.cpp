@@ -126,10 +126,10 @@ TEST_F(TransferDrivers, AutoReceiveNumbersFilesUntilCancel)
     incr_file_ext = 998;
     std::vector<std::string> logged, notes;
     int appended = 0, opened = 0, closed = 0;
-    comm_hooks.open_receive_log = [&](const std::string&) { ++opened; };
+    comm_hooks.open_receive_log = [&](TransferView&, const std::string&) { ++opened; };
     comm_hooks.fill_log_record = [&](const std::string& n) { logged.push_back(n); };
     comm_hooks.note_log_result = [&](int r) { notes.push_back(transfer_status_text(r)); };
-    comm_hooks.append_log_line = [&] { ++appended; };
+    comm_hooks.append_log_line = [&](TransferView&) { ++appended; };
     comm_hooks.close_receive_log = [&] { ++closed; };
     std::string name = dir.file("NAME");
     int result = 99;
@@ -174,18 +174,6 @@ TEST_F(TransferDrivers, AutoReceiveAppendsToOneFile)
     const auto second = pattern_bytes(128, 2);
     want.insert(want.end(), second.begin(), second.end());
     EXPECT_EQ(dir.read_bytes("ALL.DAT"), want);
-}
-
-TEST_F(TransferDrivers, AutoReceiveEndsWhenItsFileCannotBeOpened)
-{
-    auto_receive_flag = 1;
-    comm_setup.filemode = 0;
-    std::string name = dir.file("no/folder/ALL.DAT");
-    prompts.answer(Answer::Ok);
-    int result = 99;
-    run_alone(1, [&](SerialDevice&) { result = receive_file(view, name); });
-    EXPECT_EQ(result, transfer_file_error);
-    EXPECT_EQ(view.last(label_status), "File Error");
 }
 
 TEST_F(TransferDrivers, ModemStepsRunWhenTheModemLayerIsThere)
