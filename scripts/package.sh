@@ -19,7 +19,8 @@ cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
   -DCMAKE_EXE_LINKER_FLAGS="$ldflags" \
   -DBUILD_TESTING=OFF -DKOVRA_BENCH=OFF -DKOVRA_SANITIZE=OFF -DKOVRA_FUZZ=OFF -DKOVRA_GUI=ON \
   "${@:2}" >/dev/null
-cmake --build "$dir" -j"$jobs"
+# The build's lines go to standard error: standard output is the path alone.
+cmake --build "$dir" -j"$jobs" >&2
 rm -f "$dir"/kovra-programmer_*.deb
-(cd "$dir" && cpack -G DEB >/dev/null)
+(cd "$dir" && cpack -G DEB >&2)
 ls "$dir"/kovra-programmer_*_amd64.deb
