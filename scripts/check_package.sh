@@ -81,6 +81,8 @@ for page in "$share"/man/man1/kovra-programmer.1.gz "$share"/man/man1/kovra-tool
 done
 
 echo "--- lintian"
-lintian --fail-on error "$deb" 2>&1 | grep -v '^running with root privileges' || true
-lintian --fail-on error "$deb" >/dev/null 2>&1 || fail "lintian reports errors"
+status=0
+report=$(lintian --fail-on error "$deb" 2>&1) || status=$?
+printf '%s\n' "$report" | grep -v -e '^running with root privileges' -e '^$' || true
+[ "$status" -eq 0 ] || fail "lintian reports errors"
 echo "package check passed: $(basename "$deb")"
