@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the project needs to build and test, with
 # apt-get (as root, or through sudo). Packages already there are skipped.
+# librsvg2-bin renders the icon's PNG sizes; dpkg-dev builds the package
+# (dpkg-shlibdeps, dpkg-buildflags); file, man-db, desktop-file-utils,
+# appstream, shared-mime-info and lintian check it.
 set -euo pipefail
 
 packages=(
@@ -10,6 +13,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev clang-format
   xvfb xauth socat lrzsz shapelib gdal-bin python3-dbfread
+  librsvg2-bin dpkg-dev file man-db desktop-file-utils appstream shared-mime-info lintian
 )
 
 missing=()

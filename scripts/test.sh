@@ -2,7 +2,8 @@
 # Installs what is needed, builds from nothing and runs every test: one build
 # with AddressSanitizer, UndefinedBehaviorSanitizer and warnings as errors
 # (the benchmarks too, compiled, not run) runs the unit, window, interop and
-# fuzz-replay tests and the gallery; then each fuzz target briefly; besides,
+# fuzz-replay tests and the gallery; then the Debian package, built and
+# checked unpacked; then each fuzz target briefly; besides,
 # the formatting check, the rooms' include order and the rule that only the
 # platform layer opens message boxes and file dialogs. CI=true: an interop
 # test whose peer is missing fails instead of skipping.
@@ -52,6 +53,12 @@ rm -rf build-asan/gallery
 env "${sanitizers[@]}" QT_QPA_PLATFORM=offscreen XDG_CONFIG_HOME="$(mktemp -d)" \
   build-asan/kovra-programmer --gallery build-asan/gallery >/dev/null
 ls build-asan/gallery | sed 's/^/  /'
+
+step "the Debian package: a release build of the two programs, unpacked and checked"
+# Built in build-package/ without sanitizers and without the tests; its
+# help window must look exactly as the gallery above shows it.
+deb=$(scripts/package.sh build-package)
+scripts/check_package.sh "$deb" build-asan/gallery
 
 step "fuzz targets, ${fuzz_seconds}s each, ${jobs} at a time"
 # Only the targets are built (with the whole core instrumented), not kovra-tool.

@@ -3,6 +3,7 @@
 // module defaults, show, command line, event loop, directories stored.
 
 #include "app/gui_registry.h"
+#include "app/version.h"
 #include "common/directories.h"
 #include "common/shell_state.h"
 #include "platform/ini_file.h"
@@ -16,11 +17,14 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
+#include <QIcon>
 #include <QThread>
 #include <QTimer>
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 
 using namespace kovra;
@@ -55,12 +59,38 @@ int run_gallery(const QString& dir)
     return ctx.failed.isEmpty() ? 0 : 1;
 }
 
+// The program's icon from the desktop's icon theme, else from the icon
+// folders installed beside the program (a prefix the theme does not search).
+QIcon program_icon()
+{
+    QIcon icon = QIcon::fromTheme("kovra-programmer");
+    if (!icon.isNull())
+        return icon;
+    const QString icons = QCoreApplication::applicationDirPath() + "/../share/icons/hicolor";
+    for (const char* size : {"16x16", "24x24", "32x32", "48x48", "64x64", "128x128", "256x256"}) {
+        const QString png = icons + "/" + size + "/apps/kovra-programmer.png";
+        if (QFileInfo::exists(png))
+            icon.addFile(png);
+    }
+    return icon;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    // Answered before anything needs a display, so that it works anywhere.
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        std::printf("kovra-programmer (Kovra Programmer) %s\n", KOVRA_VERSION);
+        return 0;
+    }
+
     QApplication app(argc, argv);
     QApplication::setApplicationName("kovra-programmer");
+    // The desktop entry's name, by which the desktop finds the program's
+    // icon and groups its windows.
+    QGuiApplication::setDesktopFileName(KOVRA_APP_ID);
+    QApplication::setWindowIcon(program_icon());
     QtPrompts qt_prompts;
     QtFileDialogs qt_dialogs;
     set_prompts(&qt_prompts);

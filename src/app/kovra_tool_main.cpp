@@ -3,6 +3,7 @@
 
 #include "app/hand_overs.h"
 #include "app/tool_registry.h"
+#include "app/version.h"
 #include "platform/prompts.h"
 
 #include <CLI/CLI.hpp>
@@ -145,7 +146,7 @@ std::string one_line(const std::string& message)
 
 namespace {
 
-const char* const version_text = "kovra-tool (Kovra Programmer) 1.17";
+const char* const version_text = "kovra-tool (Kovra Programmer) " KOVRA_VERSION;
 
 } // namespace
 

@@ -27,16 +27,23 @@ namespace kovra {
 
 QString help_directory()
 {
+    // The program's own folder, with the links that led to it resolved.
     const QString exe = QCoreApplication::applicationDirPath();
-    const QStringList candidates = {
+    QStringList candidates = {
         exe + "/help",
-        exe + "/../share/kovra-programmer/help",
-        QStringLiteral(KOVRA_SOURCE_HELP_DIR),
+        QDir::cleanPath(exe + "/" + QStringLiteral(KOVRA_HELP_FROM_BIN)),
     };
+    // A program of the build tree (the programs, the test programs) reads
+    // the manual where it is written. An installed copy never does, even on
+    // the machine that built it.
+    const QString build = QDir(QStringLiteral(KOVRA_BUILD_DIR)).canonicalPath();
+    if (!build.isEmpty() && (exe == build || exe.startsWith(build + "/")))
+        candidates << QStringLiteral(KOVRA_SOURCE_HELP_DIR);
     for (const QString& c : candidates)
         if (QFileInfo::exists(c + "/index.html"))
             return QDir(c).canonicalPath();
-    return QStringLiteral(KOVRA_SOURCE_HELP_DIR);
+    // Where an installed program expects it; the window says it is missing.
+    return candidates[1];
 }
 
 QList<HelpHit> search_help(const QString& words)
@@ -108,7 +115,10 @@ QWidget* make_help_window(QWidget* owner)
     browser->setOpenExternalLinks(false);
     browser->setSearchPaths({help_directory()});
     const QUrl index = QUrl::fromLocalFile(help_directory() + "/index.html");
-    browser->setSource(index);
+    if (QFileInfo::exists(index.toLocalFile()))
+        browser->setSource(index);
+    else
+        browser->setPlainText("The manual was not found in " + help_directory() + ".");
     split->setStretchFactor(1, 1);
     layout->addWidget(split);
     QObject::connect(search, &QLineEdit::returnPressed, hits, [search, hits] {

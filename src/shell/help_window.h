@@ -7,8 +7,10 @@ class QWidget;
 
 namespace kovra {
 
-// The folder that holds index.html of the manual: next to the program
-// (help/ or ../share/kovra-programmer/help), else the source tree's help/.
+// The folder that holds index.html of the manual: help/ beside the program,
+// else the installed manual's folder relative to the program's (for
+// /usr/bin, /usr/share/kovra-programmer/help), else, for a program of the
+// build tree, the source tree's help/.
 QString help_directory();
 
 // A page of the manual that holds every word searched for.

@@ -24,7 +24,7 @@ TEST(KovraTool, HelpAndVersion)
 
     r = run_command(tool() + " --version");
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.out, "kovra-tool (Kovra Programmer) 1.17\n");
+    EXPECT_EQ(r.out, "kovra-tool (Kovra Programmer) " KOVRA_PROJECT_VERSION "\n");
 
     r = run_command(tool() + " dump --help");
     EXPECT_EQ(r.status, 0);
