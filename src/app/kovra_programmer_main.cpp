@@ -3,9 +3,9 @@
 // module defaults, show, command line, event loop, directories stored.
 
 #include "app/gui_registry.h"
-#include "app/version.h"
 #include "common/directories.h"
 #include "common/shell_state.h"
+#include "common/version.h"
 #include "platform/ini_file.h"
 #include "platform/qt_prompts.h"
 #include "platform/temp_file.h"

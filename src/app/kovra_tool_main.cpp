@@ -3,7 +3,7 @@
 
 #include "app/hand_overs.h"
 #include "app/tool_registry.h"
-#include "app/version.h"
+#include "common/version.h"
 #include "platform/prompts.h"
 
 #include <CLI/CLI.hpp>

@@ -1,5 +1,6 @@
 #include "shell/about_dialog.h"
 
+#include "common/version.h"
 #include "platform/qt_prompts.h"
 #include "widgets/qt_center.h"
 #include "widgets/qt_dialog_buttons.h"
@@ -23,7 +24,7 @@ QDialog* make_about_dialog(QWidget* parent)
     frame->setFrameStyle(QFrame::Box | QFrame::Sunken);
     auto* inner = new QVBoxLayout(frame);
     auto* text = new QLabel("Kovra Programmer(32-bit)\n"
-                            "Version 1.17 for Linux\n\n"
+                            "Version " KOVRA_VERSION " for Linux\n\n"
                             "Programs, lookup and data files, setups and libraries\n"
                             "for the Kovra hand-held terminal.",
                             frame);

@@ -4,6 +4,7 @@
 #include "common/commands.h"
 #include "common/directories.h"
 #include "common/shell_state.h"
+#include "common/version.h"
 #include "gui_test_helpers.h"
 #include "platform/memory_serial_device.h"
 #include "setup/setup_model.h"
@@ -170,6 +171,9 @@ TEST(MainWindowGui, AboutBoxOpensFromTheHelpMenuAndClosesWithOk)
     about->trigger();
     EXPECT_EQ(title.toStdString(), "About Kovra Programmer");
     EXPECT_TRUE(text.startsWith("Kovra Programmer(32-bit)\n"));
+    // The version is the project's, the one --version prints.
+    EXPECT_EQ(text.split('\n').value(1).toStdString(),
+              std::string("Version ") + KOVRA_VERSION + " for Linux");
     EXPECT_TRUE(ok_default);
 }
 
