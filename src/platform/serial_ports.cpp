@@ -63,7 +63,9 @@ bool has_uart(const SerialRoots& roots, const std::string& name)
         return false;
     std::string type;
     if (read_attribute(tty / "type", type))
-        return all_digits(type) && std::stoul(type) != 0;
+        // Any number but 0, however long (the file is read as it stands,
+        // not trusted to fit a number).
+        return all_digits(type) && type.find_first_not_of('0') != std::string::npos;
     // Older kernels: ask the driver. Opening without blocking does not wait
     // for a carrier; a port we may not open is kept, as sysfs says a
     // device is there.

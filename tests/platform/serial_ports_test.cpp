@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 
@@ -34,6 +35,25 @@ TEST(SerialPorts, ListsTheDevicesPresentInNameOrder)
               (std::vector<std::string>{tree.dev("ttyACM0"), tree.dev("ttyS0"), tree.dev("ttyS3"),
                                         tree.dev("ttyS10"), tree.dev("ttyUSB0"),
                                         std::filesystem::canonical(tree.pty()).string()}));
+}
+
+// The port type is read as the file holds it: zeros however many are no
+// UART, and a number too long for any integer is a UART, not a failure.
+TEST(SerialPorts, APortTypeIsReadWhateverItsLength)
+{
+    test::FakeSerialTree tree;
+    const auto put = [&](const char* name, const char* type) {
+        std::FILE* f = std::fopen((tree.root() + "/sys/class/tty/" + name + "/type").c_str(), "w");
+        ASSERT_NE(f, nullptr);
+        std::fputs(type, f);
+        std::fclose(f);
+    };
+    put("ttyS1", "0000\n");
+    put("ttyS10", "999999999999999999999999999999\n");
+    std::vector<std::string> devices;
+    ASSERT_NO_THROW(devices = devices_of(list_serial_ports(tree.roots())));
+    EXPECT_EQ(std::count(devices.begin(), devices.end(), tree.dev("ttyS1")), 0);
+    EXPECT_EQ(std::count(devices.begin(), devices.end(), tree.dev("ttyS10")), 1);
 }
 
 TEST(SerialPorts, NamesMakersAndProducts)
