@@ -3,6 +3,7 @@
 #include "comm/comm_state.h"
 #include "comm/transfer_view.h"
 #include "platform/clock.h"
+#include "platform/port_paths.h"
 #include "platform/posix_serial_device.h"
 #include "platform/prompts.h"
 #include "platform/serial_access.h"
@@ -24,37 +25,7 @@ std::string comm_mode_text(const COMM_SETUP& setup)
 
 bool build_comm_dcb(const std::string& mode_text, LineSettings& settings)
 {
-    unsigned port = 0, baud = 0, data = 0, stop = 0;
-    char parity = 0;
-    int used = 0;
-    if (std::sscanf(mode_text.c_str(), "COM%u:%u,%c,%u,%u%n", &port, &baud, &parity, &data, &stop,
-                    &used) != 5 ||
-        static_cast<std::size_t>(used) != mode_text.size())
-        return false;
-    LineSettings s;
-    switch (parity) {
-    case 'n':
-    case 'N':
-        s.parity = 0;
-        break;
-    case 'o':
-    case 'O':
-        s.parity = 1;
-        break;
-    case 'e':
-    case 'E':
-        s.parity = 2;
-        break;
-    default:
-        return false;
-    }
-    if (baud == 0 || data < 5 || data > 8 || (stop != 1 && stop != 2))
-        return false;
-    s.baud_rate = baud;
-    s.data_bits = data;
-    s.stop_bits = stop;
-    settings = s;
-    return true;
+    return line_settings_from_mode(mode_text, settings);
 }
 
 LineSettings transfer_line_settings(const COMM_SETUP& setup, const LineSettings& from_mode,

@@ -32,44 +32,6 @@ std::string mon_mode_text(const MON_COM_SETUP& setup)
 
 namespace {
 
-// The mode text as line settings at its own rate, every flow control off;
-// false when it is not a line format.
-bool settings_from_mode(const std::string& mode_text, LineSettings& settings)
-{
-    unsigned port = 0, baud = 0, data = 0, stop = 0;
-    char parity = 0;
-    int used = 0;
-    if (std::sscanf(mode_text.c_str(), "COM%u:%u,%c,%u,%u%n", &port, &baud, &parity, &data, &stop,
-                    &used) != 5 ||
-        static_cast<std::size_t>(used) != mode_text.size())
-        return false;
-    LineSettings s;
-    s.obey_xon_xoff = false;
-    s.send_xon_xoff = false;
-    s.rts_cts = false;
-    // The line's own parity numbering: 1 odd, 2 even.
-    switch (parity) {
-    case 'n':
-        s.parity = 0;
-        break;
-    case 'o':
-        s.parity = 1;
-        break;
-    case 'e':
-        s.parity = 2;
-        break;
-    default:
-        return false;
-    }
-    if (baud == 0 || data < 5 || data > 8 || (stop != 1 && stop != 2))
-        return false;
-    s.baud_rate = baud;
-    s.data_bits = data;
-    s.stop_bits = stop;
-    settings = s;
-    return true;
-}
-
 void stop_box(const std::string& text)
 {
     prompts().message_box(text, "Kovra Programmer", Icon::Stop, Buttons::Ok);
@@ -80,7 +42,7 @@ void stop_box(const std::string& text)
 bool mon_line_settings(const MON_COM_SETUP& setup, LineSettings& settings)
 {
     LineSettings s;
-    if (!settings_from_mode(mon_mode_text(setup), s) || setup.baudrate == 0)
+    if (!line_settings_from_mode(mon_mode_text(setup), s) || setup.baudrate == 0)
         return false;
     s.baud_rate = setup.baudrate;
     // A listener: the terminal's XON and XOFF are data to show, never obeyed
