@@ -3,6 +3,7 @@
 #include "platform/ini_file.h"
 
 #include <cstdio>
+#include <iterator>
 
 namespace kovra {
 
@@ -33,52 +34,32 @@ bool valid_entry(int entry)
     return entry >= 1 && entry <= mon_setting_count;
 }
 
+// The field of each settings entry, by its number; translate CR is a byte
+// of its own.
+constexpr std::uint32_t MON_COM_SETUP::*entry_fields[] = {
+    nullptr,
+    &MON_COM_SETUP::port,
+    &MON_COM_SETUP::baudrate,
+    &MON_COM_SETUP::databits,
+    &MON_COM_SETUP::stopbits,
+    &MON_COM_SETUP::parity,
+    &MON_COM_SETUP::xon_flag,
+    &MON_COM_SETUP::func_keys,
+    &MON_COM_SETUP::special_keys,
+};
+static_assert(std::size(entry_fields) == mon_setting_translate_cr);
+
 std::uint32_t value_of(int entry, const MON_COM_SETUP& s, std::uint8_t cr)
 {
-    switch (entry) {
-    case mon_setting_port:
-        return s.port;
-    case mon_setting_baud_rate:
-        return s.baudrate;
-    case mon_setting_data_bits:
-        return s.databits;
-    case mon_setting_stop_bits:
-        return s.stopbits;
-    case mon_setting_parity:
-        return s.parity;
-    case mon_setting_xon_xoff:
-        return s.xon_flag;
-    case mon_setting_function_keys:
-        return s.func_keys;
-    case mon_setting_special_keys:
-        return s.special_keys;
-    case mon_setting_translate_cr:
+    if (entry == mon_setting_translate_cr)
         return cr;
-    }
-    return 0;
+    return valid_entry(entry) ? s.*entry_fields[entry] : 0;
 }
 
+// Entries 1 to 8 (translate CR is not a field of MON_COM_SETUP).
 std::uint32_t& field_of(int entry)
 {
-    MON_COM_SETUP& s = monitor.mon_com_setup;
-    switch (entry) {
-    case mon_setting_port:
-        return s.port;
-    case mon_setting_baud_rate:
-        return s.baudrate;
-    case mon_setting_data_bits:
-        return s.databits;
-    case mon_setting_stop_bits:
-        return s.stopbits;
-    case mon_setting_parity:
-        return s.parity;
-    case mon_setting_xon_xoff:
-        return s.xon_flag;
-    case mon_setting_function_keys:
-        return s.func_keys;
-    default:
-        return s.special_keys;
-    }
+    return monitor.mon_com_setup.*entry_fields[entry];
 }
 
 std::string numbered(const char* format, unsigned long value)
