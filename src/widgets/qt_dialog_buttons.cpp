@@ -2,8 +2,11 @@
 
 #include <QBoxLayout>
 #include <QDialog>
+#include <QFrame>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 namespace kovra {
 
@@ -45,6 +48,29 @@ void add_button_row(QBoxLayout* layout, std::initializer_list<QPushButton*> butt
     if (align == ButtonRowAlign::centre)
         row->addStretch();
     layout->addLayout(row);
+}
+
+QDialog* make_framed_text_dialog(QWidget* parent, const char* object_name, const QString& title,
+                                 const QString& text)
+{
+    auto* d = new QDialog(parent);
+    d->setObjectName(object_name);
+    d->setWindowTitle(title);
+    auto* layout = new QVBoxLayout(d);
+    auto* frame = new QFrame(d);
+    frame->setFrameStyle(QFrame::Box | QFrame::Sunken);
+    auto* inner = new QVBoxLayout(frame);
+    auto* label = new QLabel(text, frame);
+    label->setObjectName("about_text");
+    label->setAlignment(Qt::AlignCenter);
+    inner->addWidget(label);
+    layout->addWidget(frame);
+    QPushButton* ok = make_ok_button(d);
+    QObject::connect(ok, &QPushButton::clicked, d, &QDialog::accept);
+    add_button_row(layout, {ok});
+    settle_default_button(d);
+    d->adjustSize();
+    return d;
 }
 
 } // namespace kovra

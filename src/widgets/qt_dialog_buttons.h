@@ -5,6 +5,7 @@
 class QBoxLayout;
 class QDialog;
 class QPushButton;
+class QString;
 class QWidget;
 
 namespace kovra {
@@ -35,5 +36,11 @@ enum class ButtonRowAlign { centre, right };
 // stretches or pushed to the right by one.
 void add_button_row(QBoxLayout* layout, std::initializer_list<QPushButton*> buttons,
                     ButtonRowAlign align = ButtonRowAlign::centre);
+
+// An information box of the program's own (the About boxes): its lines
+// centred in a sunken frame, named "about_text", over an "OK" that accepts
+// it. The caller owns the dialog and shows it.
+QDialog* make_framed_text_dialog(QWidget* parent, const char* object_name, const QString& title,
+                                 const QString& text);
 
 } // namespace kovra
