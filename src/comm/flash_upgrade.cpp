@@ -11,7 +11,6 @@
 #include "platform/temp_file.h"
 
 #include <cerrno>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace kovra {
@@ -123,12 +122,7 @@ std::optional<ChosenFile> choose_flash_file(TransferView& dialog)
         dialog.show_value(label_status, flash_error);
         return std::nullopt;
     }
-    ChosenFile chosen;
-    chosen.path = answer->path;
-    chosen.bare_name = bare_name(answer->path);
-    struct stat st {};
-    if (::stat(answer->path.c_str(), &st) == 0)
-        chosen.size = static_cast<std::uint64_t>(st.st_size);
+    const ChosenFile chosen = chosen_file_at(answer->path);
     // What an earlier transfer of another file showed is not this file's.
     for (const std::string& label : {label_blocks_sent, label_bytes_sent, label_errors})
         dialog.show_value(label, "");

@@ -130,6 +130,17 @@ std::vector<std::string> sendreceive_status_texts(const COMM_SETUP& setup)
             filemode};
 }
 
+ChosenFile chosen_file_at(const std::string& path)
+{
+    ChosenFile chosen;
+    chosen.path = path;
+    chosen.bare_name = bare_name(path);
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0)
+        chosen.size = static_cast<std::uint64_t>(st.st_size);
+    return chosen;
+}
+
 std::optional<ChosenFile> choose_file_to_send(TransferView& dialog)
 {
     FileDialogRequest request;
@@ -142,12 +153,7 @@ std::optional<ChosenFile> choose_file_to_send(TransferView& dialog)
     const auto answer = file_dialogs().open_file(request);
     if (!answer)
         return std::nullopt;
-    ChosenFile chosen;
-    chosen.path = answer->path;
-    chosen.bare_name = bare_name(answer->path);
-    struct stat st {};
-    if (::stat(answer->path.c_str(), &st) == 0)
-        chosen.size = static_cast<std::uint64_t>(st.st_size);
+    const ChosenFile chosen = chosen_file_at(answer->path);
     for (const std::string& label : sendreceive_rows(true, 1))
         dialog.show_value(label, "");
     remember_directory(directories.send_directory, answer->path);

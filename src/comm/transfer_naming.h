@@ -45,6 +45,10 @@ struct ChosenFile {
     std::uint64_t size = 0;
 };
 
+// The file at path as a choice shows it: its bare name and its size (0 when
+// it cannot be looked at).
+ChosenFile chosen_file_at(const std::string& path);
+
 // The value fields of the send/receive window, by direction and protocol,
 // top to bottom (three to six rows).
 std::vector<std::string> sendreceive_rows(bool sending, std::uint32_t protocol);
