@@ -3,6 +3,7 @@
 // LOG.TXT. Each reception's log line is also printed on standard output as
 // it is written, so a service's journal keeps the same record.
 
+#include "app/tool_line_options.h"
 #include "app/tool_registry.h"
 #include "comm/comm_setup.h"
 #include "comm/comm_state.h"
@@ -29,14 +30,9 @@ void on_stop(int)
     stop_requested = true;
 }
 
-struct AutoReceiveOptions {
+struct AutoReceiveOptions : LineOptions {
     std::string name = "RECEIVED.DAT";
-    std::uint32_t port = 0;
-    std::string device;
     std::string dir;
-    std::string protocol;
-    std::uint32_t baud = 0;
-    std::string flow;
     std::string interface_name;
     std::string mode;
     int start = -1;
@@ -72,15 +68,7 @@ bool is_folder(const std::string& path)
 int run_auto_receive(const AutoReceiveOptions& o)
 {
     read_com_setup();
-    if (o.port)
-        comm_setup.port = o.port;
-    comm_transfer.device_override = o.device;
-    if (!o.protocol.empty())
-        comm_setup.protocol = o.protocol == "xmodem" ? 1 : 0;
-    if (o.baud)
-        comm_setup.baudrate = o.baud;
-    if (!o.flow.empty())
-        comm_setup.flow_control = o.flow == "none" ? 0 : o.flow == "xonxoff" ? 1 : 2;
+    apply_line_options(o);
     if (!o.interface_name.empty())
         comm_setup.interface_mode = o.interface_name == "modem" ? 1 : 0;
     if (!o.mode.empty())
@@ -149,21 +137,10 @@ void register_auto_receive_command()
         [](CLI::App& command) -> Runner {
             auto o = std::make_shared<AutoReceiveOptions>();
             command.add_option("NAME", o->name, "the file to receive into (default RECEIVED.DAT)");
-            command.add_option("--port", o->port, "COM port number (its device from [PORTS])")
-                ->check(CLI::Range(1, 99));
-            command
-                .add_option("--device", o->device, "the serial device itself, e.g. /dev/ttyUSB0")
-                ->excludes("--port");
+            add_line_options(command, *o);
             command.add_option("--dir", o->dir,
                                "the folder of the received files and of LOG.TXT (default: the "
                                "folder NAME names, else the current one)");
-            command.add_option("--protocol", o->protocol, "xmodem or ascii")
-                ->check(CLI::IsMember({"xmodem", "ascii"}));
-            command.add_option("--baud", o->baud, "the line's rate")
-                ->check(CLI::IsMember(
-                    {300, 600, 1200, 2400, 4800, 9600, 14400, 19200, 38400, 57600, 115200}));
-            command.add_option("--flow", o->flow, "none, xonxoff or rtscts")
-                ->check(CLI::IsMember({"none", "xonxoff", "rtscts"}));
             command.add_option("--interface", o->interface_name, "direct (a cable) or modem")
                 ->check(CLI::IsMember({"direct", "modem"}));
             command.add_option("--mode", o->mode, "append or increment")

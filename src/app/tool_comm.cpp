@@ -3,6 +3,7 @@
 // through the same drivers as the send/receive and upgrade windows. The
 // status text ends the run; only "Completed" exits with 0.
 
+#include "app/tool_line_options.h"
 #include "app/tool_registry.h"
 #include "comm/comm_setup.h"
 #include "comm/comm_state.h"
@@ -36,13 +37,8 @@ void on_interrupt(int)
     interrupted = true;
 }
 
-struct TransferOptions {
+struct TransferOptions : LineOptions {
     std::string file;
-    std::uint32_t port = 0;
-    std::string device;
-    std::string protocol;
-    std::uint32_t baud = 0;
-    std::string flow;
     std::uint32_t retries = 0;
     std::string interface;
     std::string dial; // send only
@@ -54,17 +50,7 @@ struct TransferOptions {
 void add_transfer_options(CLI::App& command, TransferOptions& o)
 {
     command.add_option("FILE", o.file, "the file to send, or to receive into")->required();
-    command.add_option("--port", o.port, "COM port number (its device from [PORTS])")
-        ->check(CLI::Range(1, 99));
-    command.add_option("--device", o.device, "the serial device itself, e.g. /dev/ttyUSB0")
-        ->excludes("--port");
-    command.add_option("--protocol", o.protocol, "xmodem or ascii")
-        ->check(CLI::IsMember({"xmodem", "ascii"}));
-    command.add_option("--baud", o.baud, "the line's rate")
-        ->check(
-            CLI::IsMember({300, 600, 1200, 2400, 4800, 9600, 14400, 19200, 38400, 57600, 115200}));
-    command.add_option("--flow", o.flow, "none, xonxoff or rtscts")
-        ->check(CLI::IsMember({"none", "xonxoff", "rtscts"}));
+    add_line_options(command, o);
     command.add_option("--retries", o.retries, "XMODEM retries, 1 to 99")->check(CLI::Range(1, 99));
     command.add_option("--interface", o.interface, "direct (a cable) or modem")
         ->check(CLI::IsMember({"direct", "modem"}));
@@ -90,15 +76,7 @@ void add_transfer_options(CLI::App& command, TransferOptions& o)
 void apply(const TransferOptions& o)
 {
     read_com_setup();
-    if (o.port)
-        comm_setup.port = o.port;
-    comm_transfer.device_override = o.device;
-    if (!o.protocol.empty())
-        comm_setup.protocol = o.protocol == "xmodem" ? 1 : 0;
-    if (o.baud)
-        comm_setup.baudrate = o.baud;
-    if (!o.flow.empty())
-        comm_setup.flow_control = o.flow == "none" ? 0 : o.flow == "xonxoff" ? 1 : 2;
+    apply_line_options(o);
     if (o.retries)
         comm_setup.xmodem_retries = o.retries;
     if (!o.interface.empty())
@@ -285,10 +263,8 @@ Subcommand transfer_command(const char* name, const char* summary, bool send)
         }};
 }
 
-struct FlashOptions {
+struct FlashOptions : PortOptions {
     std::string file;
-    std::uint32_t port = 0;
-    std::string device;
     std::string flow;
 };
 
@@ -310,18 +286,12 @@ Subcommand upgrade_flash_command()
         [](CLI::App& command) -> Runner {
             auto o = std::make_shared<FlashOptions>();
             command.add_option("FILE", o->file, "the upgrade file to send")->required();
-            command.add_option("--port", o->port, "COM port number (its device from [PORTS])")
-                ->check(CLI::Range(1, 99));
-            command
-                .add_option("--device", o->device, "the serial device itself, e.g. /dev/ttyUSB0")
-                ->excludes("--port");
+            add_port_options(command, *o);
             command.add_option("--flow", o->flow, "none (the default) or rtscts")
                 ->check(CLI::IsMember({"none", "rtscts"}));
             return [o] {
                 read_com_setup();
-                if (o->port)
-                    comm_setup.port = o->port;
-                comm_transfer.device_override = o->device;
+                apply_port_options(*o);
                 const FlashLineSettings forced;
                 if (o->flow == "rtscts")
                     comm_setup.flow_control = 2;
