@@ -20,14 +20,15 @@ namespace {
 
 const std::string connect_word = "CONNECT";
 
-void pause(std::uint32_t ms)
-{
-    delay(ms / (modem_state.time_divisor ? modem_state.time_divisor : 1));
-}
-
+// A pause or a bound of the modem steps, as the tests' divisor shortens it.
 std::uint32_t bound(std::uint32_t ms)
 {
     return ms / (modem_state.time_divisor ? modem_state.time_divisor : 1);
+}
+
+void pause(std::uint32_t ms)
+{
+    delay(bound(ms));
 }
 
 // A command goes out one byte at a time, each once the port shows no line

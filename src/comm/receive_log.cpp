@@ -28,14 +28,6 @@ std::string filled(std::string text, std::size_t width)
     return text;
 }
 
-std::string folder_of(const std::string& path)
-{
-    const std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return "";
-    return path.substr(0, slash + 1);
-}
-
 bool write_all(int fd, const std::string& text)
 {
     std::size_t done = 0;
@@ -253,7 +245,7 @@ void open_receive_log(TransferView& view, const std::string& received_path)
 {
     close_receive_log();
     receive_log.problem_told = false;
-    receive_log.log_path = folder_of(received_path) + log_file_name;
+    receive_log.log_path = directory_part(received_path) + log_file_name;
     new_reception();
     std::string reason;
     if (!ensure_open(reason))
